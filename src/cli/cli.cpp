@@ -1,0 +1,94 @@
+#include "cli/cli.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<CliCommand> AllCommands()
+{
+    std::vector<CliCommand> commands;
+    for (const auto group : {DocumentCommands()})
+        commands.insert(commands.end(), group.begin(), group.end());
+    return commands;
+}
+
+// Splits the arguments after the command name; returns false with *problem set when an
+// option is unknown or lacks its value.
+bool ParseArguments(const QStringList &arguments, const CliCommand &command, CliArguments *parsed, bool *help,
+                    QString *problem)
+{
+    const QStringList valueOptions = QString::fromLatin1(command.valueOptions).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h")) {
+            *help = true;
+        } else if (valueOptions.contains(argument)) {
+            if (i + 1 >= arguments.size()) {
+                *problem = QStringLiteral("missing value for %1").arg(argument);
+                return false;
+            }
+            parsed->options.insert(argument, arguments[++i]);
+        } else if (argument.startsWith(QLatin1StringView("--")) && argument.size() > 2) {
+            *problem = QStringLiteral("unknown option %1").arg(argument);
+            return false;
+        } else {
+            parsed->positional.append(argument);
+        }
+    }
+    return true;
+}
+
+void PrintOverview(QTextStream &stream)
+{
+    stream << "Usage: tessaly-cli COMMAND [ARGUMENTS]\n\n"
+              "Works on Tessaly fingerprint and definition files without the editor.\n\nCommands:\n";
+    for (const CliCommand &command : AllCommands())
+        stream << "  " << qSetFieldWidth(12) << Qt::left << command.name << qSetFieldWidth(0) << command.summary
+               << '\n';
+    stream << "\nRun 'tessaly-cli COMMAND --help' for the arguments of a command.\n"
+              "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments.\n";
+}
+
+void PrintCommandHelp(QTextStream &stream, const CliCommand &command)
+{
+    stream << "Usage: tessaly-cli " << command.name << ' ' << command.usage << "\n\n" << command.help;
+}
+
+} // namespace
+
+int RunCli(const QStringList &arguments, CliContext &context)
+{
+    if (arguments.isEmpty()) {
+        PrintOverview(context.err);
+        return ExitUsage;
+    }
+    const QString &name = arguments.first();
+    if (name == QLatin1StringView("--help") || name == QLatin1StringView("-h") || name == QLatin1StringView("help")) {
+        PrintOverview(context.out);
+        return ExitOk;
+    }
+    for (const CliCommand &command : AllCommands()) {
+        if (name != QLatin1StringView(command.name))
+            continue;
+        CliArguments parsed;
+        bool help = false;
+        QString problem;
+        const bool understood = ParseArguments(arguments.mid(1), command, &parsed, &help, &problem);
+        if (understood && help) {
+            PrintCommandHelp(context.out, command);
+            return ExitOk;
+        }
+        const auto count = parsed.positional.size();
+        if (understood && (count < command.minPositional || count > command.maxPositional))
+            problem = QStringLiteral("wrong number of arguments");
+        if (!problem.isEmpty()) {
+            context.err << "tessaly-cli " << command.name << ": " << problem << '\n';
+            PrintCommandHelp(context.err, command);
+            return ExitUsage;
+        }
+        return command.run(parsed, context);
+    }
+    context.err << "tessaly-cli: unknown command: " << name << "\n\n";
+    PrintOverview(context.err);
+    return ExitUsage;
+}

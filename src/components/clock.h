@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Today's local date. Core code never reads the system clock directly.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDate today() const override;
+};
+
+// Every date the program writes: "yyyy-mm-dd".
+QString IsoDate(const QDate &date);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The backup name of a file: "." + "~" + the extension without its dot replaces the
+// extension (fp.xml gives fp.~xml; a name without extension gets ".~").
+QString BackupFileName(const QString &fileName);
+
+enum class Backup { None, CopyExisting };
+
+// The one way the program replaces a file: optionally copies the existing file to its backup
+// name (a failed copy does not stop the write), then writes the bytes to a temporary file in
+// the same folder and renames it over the target, so a crash or a full disk never leaves a
+// half-written file. A file nobody may write to is refused. On failure returns false with
+// the reason in *error and leaves the previous file as it was.
+bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error);
+
+// "Can't write the file "<name>".\r<reason>"
+QString FileWriteErrorMessage(const QString &fileName, const QString &reason);

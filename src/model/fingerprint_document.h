@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/category.h"
+#include "model/fingerprint.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct DocumentHeader {
+    Category category = Category::DHCP;
+    QString created;
+    QString lastUpdated;
+    QString author;
+    QString lastEditedBy;
+    QString lastEditedWith;
+
+    friend bool operator==(const DocumentHeader &, const DocumentHeader &) = default;
+};
+
+// The one open fingerprint file: header, preserved comment lines, the fingerprints in list
+// order (which is also the save order), the file name and the modified mark. Views observe
+// it through its signals; there is no second copy of the fingerprints anywhere.
+class FingerprintDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit FingerprintDocument(QObject *parent = nullptr);
+    ~FingerprintDocument() override;
+
+    const DocumentHeader &header() const { return header_; }
+    void setHeader(const DocumentHeader &header);
+    Category category() const { return header_.category; }
+    const CategoryInfo &categoryInfo() const { return InfoOf(header_.category); }
+
+    // Whole lines of the opened file that begin with "<!--"; a comment spanning several
+    // lines contributes all of its lines.
+    const QStringList &commentLines() const { return commentLines_; }
+    void setCommentLines(const QStringList &lines) { commentLines_ = lines; }
+
+    const QString &fileName() const { return fileName_; }
+    void setFileName(const QString &fileName);
+
+    bool isModified() const { return modified_; }
+    void setModified(bool modified);
+
+    int count() const { return int(fingerprints_.size()); }
+    bool isEmpty() const { return fingerprints_.empty(); }
+    const Fingerprint &at(int index) const { return fingerprints_[std::size_t(index)]; }
+    // Changes made through this reference are not signalled; the caller announces them.
+    Fingerprint &at(int index) { return fingerprints_[std::size_t(index)]; }
+    const std::vector<Fingerprint> &fingerprints() const { return fingerprints_; }
+
+    void append(Fingerprint fingerprint);
+    void removeAt(int index);
+    // First fingerprint with exactly this name, or -1.
+    int indexOfName(std::string_view utf8Name) const;
+
+    void ClearTestDataLists();
+    void ClearAndFreeTestDataLists();
+    // Frees all tests, then removes every fingerprint.
+    void clearFingerprints();
+
+    // Sorts the list by a column (0 = name) with the report lists' comparison.
+    void sortBy(FingerprintField column, bool ascending);
+
+    // Keeps a buffer alive that fingerprints borrow their texts from; released when the
+    // list is cleared.
+    void keepTextBuffer(std::unique_ptr<char[]> buffer);
+
+    // Bulk changes of the fingerprint list are bracketed so that models can reset.
+    void beginReset();
+    void endReset();
+
+signals:
+    void modifiedChanged(bool modified);
+    void fileNameChanged(const QString &fileName);
+    void headerChanged();
+    void aboutToReset();
+    void resetDone();
+
+private:
+    DocumentHeader header_;
+    QStringList commentLines_;
+    QString fileName_;
+    bool modified_ = false;
+    // Declared before the fingerprints so that it is destroyed after them.
+    std::vector<std::unique_ptr<char[]>> textBuffers_;
+    std::vector<Fingerprint> fingerprints_;
+};

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Tessaly and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+tessaly_install_packages "${TESSALY_PACKAGES[@]}"
+tessaly_build build/release Release
+ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" "$@"

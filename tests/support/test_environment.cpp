@@ -1,0 +1,44 @@
+#include "support/test_environment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+TestFolder::TestFolder()
+{
+    EXPECT_TRUE(dir_.isValid());
+}
+
+QString TestFolder::path(const QString &name) const
+{
+    return dir_.filePath(name);
+}
+
+QString TestFolder::write(const QString &name, const QByteArray &bytes) const
+{
+    const QString fileName = path(name);
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
+    file.write(bytes);
+    return fileName;
+}
+
+QByteArray TestFolder::read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString FixturePath(const QString &name)
+{
+    return QStringLiteral(TESSALY_FIXTURES "/") + name;
+}
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "components/clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDate date = QDate(2026, 12, 12)) : date_(date) {}
+    QDate today() const override { return date_; }
+
+private:
+    QDate date_;
+};
+
+// A fresh folder per test, removed afterwards.
+class TestFolder {
+public:
+    TestFolder();
+    QString path(const QString &name) const;
+    QString write(const QString &name, const QByteArray &bytes) const;
+    static QByteArray read(const QString &fileName);
+
+private:
+    QTemporaryDir dir_;
+};
+
+QString FixturePath(const QString &name);
+
+// Test output of QString values.
+void PrintTo(const QString &text, std::ostream *os);
