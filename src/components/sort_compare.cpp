@@ -167,7 +167,8 @@ std::optional<quint64> SortQuadValue(const QString &text)
 }
 
 SortKeyFactory::SortKeyFactory(const QLocale &locale)
-    : groupSeparator_(locale.groupSeparator()), decimalPoint_(locale.decimalPoint()), collator_(locale)
+    : groupSeparator_(locale.groupSeparator()), decimalPoint_(locale.decimalPoint()), collator_(locale),
+      plainText_(locale.language() == QLocale::C)
 {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
 }
@@ -178,7 +179,10 @@ SortKey SortKeyFactory::make(const QString &text) const
     key.dateTime = SortDateTimeValue(text);
     key.number = SortNumberValue(text, groupSeparator_, decimalPoint_);
     key.quad = SortQuadValue(text);
-    key.text = collator_.sortKey(text);
+    if (plainText_)
+        key.folded = text.toCaseFolded();
+    else
+        key.collated = collator_.sortKey(text);
     return key;
 }
 
@@ -190,7 +194,7 @@ int SortKeyFactory::compare(const SortKey &a, const SortKey &b) const
         return *a.number < *b.number ? -1 : (*a.number > *b.number ? 1 : 0);
     if (a.quad && b.quad)
         return *a.quad < *b.quad ? -1 : (*a.quad > *b.quad ? 1 : 0);
-    const int r = a.text->compare(*b.text);
+    const int r = plainText_ ? a.folded.compare(b.folded) : a.collated->compare(*b.collated);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

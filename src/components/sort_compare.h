@@ -13,7 +13,10 @@ struct SortKey {
     std::optional<double> dateTime; // days since 1899-12-30, time as fraction
     std::optional<double> number;
     std::optional<quint64> quad;
-    std::optional<QCollatorSortKey> text; // case-insensitive, the user's collation
+    // Case-insensitive: the collator's key, or the case-folded text where the locale has no
+    // collation of its own (the C locale compares code points and would not ignore case).
+    std::optional<QCollatorSortKey> collated;
+    QString folded;
 };
 
 class SortKeyFactory {
@@ -28,6 +31,7 @@ private:
     QString groupSeparator_;
     QString decimalPoint_;
     QCollator collator_;
+    bool plainText_;
 };
 
 // -1, 0 or 1. Builds a collator per call: sorting uses SortKeyFactory.
