@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 QString BackupFileName(const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -24,14 +28,29 @@ bool IsReadOnlyFile(const QFileInfo &info)
     return !info.isWritable() || !(info.permissions() & anyWrite);
 }
 
-bool WriteAtomically(const QString &fileName, QByteArrayView bytes, QString *error)
+// The previous version under the backup name. A hard link costs nothing and stays the old
+// content, because the new version arrives as a new file renamed over the name; where links
+// are not possible the file is copied.
+void MakeBackup(const QString &fileName)
+{
+    const QString backupName = BackupFileName(fileName);
+    QFile::remove(backupName);
+#ifdef Q_OS_UNIX
+    const QString target = QFileInfo(fileName).canonicalFilePath();
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backupName).constData()) == 0)
+        return;
+#endif
+    QFile::copy(fileName, backupName);
+}
+
+bool WriteAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    if (!write(file)) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
@@ -47,6 +66,14 @@ bool WriteAtomically(const QString &fileName, QByteArrayView bytes, QString *err
 
 bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error)
 {
+    return ReplaceFileWith(
+        fileName, [bytes](QIODevice &device) { return device.write(bytes.data(), bytes.size()) == bytes.size(); },
+        backup, error);
+}
+
+bool ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
+                     QString *error)
+{
     QString reason;
     const QFileInfo info(fileName);
     if (info.exists()) {
@@ -55,12 +82,10 @@ bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, Q
         } else if (IsReadOnlyFile(info)) {
             reason = QCoreApplication::translate("ReplaceFile", "The file is read-only.");
         } else if (backup == Backup::CopyExisting) {
-            const QString backupName = BackupFileName(fileName);
-            QFile::remove(backupName);
-            QFile::copy(fileName, backupName);
+            MakeBackup(fileName);
         }
     }
-    if (reason.isEmpty() && WriteAtomically(fileName, bytes, &reason))
+    if (reason.isEmpty() && WriteAtomically(fileName, write, &reason))
         return true;
     if (error)
         *error = reason;

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include <array>
-#include <vector>
+#include <string_view>
 
 namespace {
 
@@ -36,8 +36,6 @@ bool ReadWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
     return true;
 }
 
-constexpr QByteArrayView kCommentOpen("<!--");
-constexpr QByteArrayView kCommentClose("-->");
 
 } // namespace
 
@@ -103,57 +101,61 @@ bool IsXMLFile(const QString &fileName, QString *error)
 
 QStringList CommentLinesOf(QByteArrayView utf8)
 {
-    // Split into lines at CR LF, LF or CR without copying the (possibly huge) text.
-    std::vector<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' || utf8[i] == '\n') {
-            lines.push_back(utf8.sliced(start, i - start));
-            if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    lines.push_back(utf8.sliced(start));
+    // Comments are rare and files large: jump from one "<!--" to the next.
+    const std::string_view text(utf8.data(), std::size_t(utf8.size()));
+    constexpr std::string_view open = "<!--";
+    constexpr std::string_view close = "-->";
+    const auto lineEndFrom = [&](std::size_t from) {
+        const std::size_t end = text.find_first_of("\r\n", from);
+        return end == std::string_view::npos ? text.size() : end;
+    };
+    const auto nextLineFrom = [&](std::size_t lineEnd) {
+        return (text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n') ? lineEnd + 2
+                                                                                                 : lineEnd + 1;
+    };
 
     QStringList kept;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(kCommentOpen))
+    std::size_t from = 0;
+    for (std::size_t start; (start = text.find(open, from)) != std::string_view::npos;) {
+        if (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r') {
+            from = start + open.size();
             continue;
-        std::size_t line = i;
-        qsizetype searchFrom = kCommentOpen.size();
-        qsizetype lastLineLength = -1; // -1: the block's last line is kept whole
+        }
+        QStringList block;
+        std::size_t lineStart = start;
+        std::size_t searchFrom = start + open.size();
+        std::size_t lineEnd = lineEndFrom(lineStart);
         bool closed = false;
         for (;;) {
-            const QByteArrayView current = lines[line];
-            const qsizetype end = current.indexOf(kCommentClose, searchFrom);
-            if (end < 0) {
-                if (line + 1 >= lines.size())
+            const std::size_t end = text.substr(0, lineEnd).find(close, searchFrom);
+            if (end == std::string_view::npos) {
+                block.append(QString::fromUtf8(text.substr(lineStart, lineEnd - lineStart)));
+                if (lineEnd >= text.size())
                     break; // never closes
-                ++line;
-                searchFrom = 0;
+                lineStart = nextLineFrom(lineEnd);
+                searchFrom = lineStart;
+                lineEnd = lineEndFrom(lineStart);
                 continue;
             }
-            const qsizetype afterEnd = end + kCommentClose.size();
-            qsizetype next = afterEnd;
-            while (next < current.size() && (current[next] == ' ' || current[next] == '\t'))
+            const std::size_t afterEnd = end + close.size();
+            std::size_t next = afterEnd;
+            while (next < lineEnd && (text[next] == ' ' || text[next] == '\t'))
                 ++next;
-            if (current.sliced(next).startsWith(kCommentOpen)) {
-                searchFrom = next + kCommentOpen.size();
-                continue; // another comment follows on the same line
+            if (text.substr(next, lineEnd - next).starts_with(open)) {
+                searchFrom = next + open.size(); // another comment follows on the same line
+                continue;
             }
-            if (next < current.size()) // markup after the comment is no part of it
-                lastLineLength = afterEnd;
+            // Markup after the comment on its last line is no part of it.
+            const std::size_t keptEnd = next < lineEnd ? afterEnd : lineEnd;
+            block.append(QString::fromUtf8(text.substr(lineStart, keptEnd - lineStart)));
             closed = true;
             break;
         }
         if (closed) {
-            for (std::size_t k = i; k <= line; ++k) {
-                const QByteArrayView text =
-                    (k == line && lastLineLength >= 0) ? lines[k].first(lastLineLength) : lines[k];
-                kept.append(QString::fromUtf8(text));
-            }
-            i = line;
+            kept += block;
+            from = lineEnd;
+        } else {
+            from = start + open.size();
         }
     }
     return kept;

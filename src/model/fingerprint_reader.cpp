@@ -13,7 +13,9 @@
 
 #include <pugixml.hpp>
 
+#include <bitset>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -98,12 +100,25 @@ std::pair<int, int> PositionOf(QByteArrayView utf8, qsizetype offset)
     return {line, column};
 }
 
+// Index of name in names, trying the hint first: attributes usually stand in table order.
+template <typename Names, typename NameOf>
+int IndexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
+{
+    const int count = int(std::size(names));
+    for (int k = 0; k < count; ++k) {
+        const int i = (hint + k) % count;
+        if (std::strcmp(name, nameOf(names[std::size_t(i)])) == 0)
+            return i;
+    }
+    return -1;
+}
+
 class NodeVisitor {
 public:
     NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size,
                 const Services &services)
-        : document_(document), mergeMode_(mergeMode), bufferBegin_(buffer), bufferEnd_(buffer + size),
-          services_(services)
+        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), bufferBegin_(buffer),
+          bufferEnd_(buffer + size), services_(services)
     {
         if (mergeMode_) {
             for (const Fingerprint &fingerprint : document_.fingerprints())
@@ -111,25 +126,46 @@ public:
         }
     }
 
-    // Depth-first over every node below root, in document order. Iterative: a hostile file
-    // may nest deeper than the call stack allows.
-    void visitChildrenOf(const pugi::xml_node &root)
+    // Every node below root, depth first in document order, without recursion (a hostile
+    // file may nest deeper than the call stack allows). Each node is removed from the tree
+    // once it is done with, so the parsed tree shrinks while the document grows.
+    void visitChildrenOf(pugi::xml_node root)
     {
-        struct Frame {
-            pugi::xml_node node;
-            int fingerprint; // current fingerprint for this node's children, -1 for none
+        struct Scope {
+            pugi::xml_node fingerprint;
+            int outer; // the current fingerprint outside this one
         };
-        std::vector<Frame> stack;
-        for (pugi::xml_node child = root.last_child(); child; child = child.previous_sibling())
-            stack.push_back({child, -1});
-        while (!stack.empty()) {
-            const Frame frame = stack.back();
-            stack.pop_back();
-            int current = frame.fingerprint;
-            if (!visit(frame.node, &current))
+        std::vector<Scope> scopes;
+        int current = -1;
+        pugi::xml_node node = root.first_child();
+        while (node) {
+            const int outer = current;
+            if (visit(node, &current) && node.first_child()) {
+                if (current != outer)
+                    scopes.push_back({node, outer});
+                node = node.first_child();
                 continue;
-            for (pugi::xml_node child = frame.node.last_child(); child; child = child.previous_sibling())
-                stack.push_back({child, current});
+            }
+            current = outer; // a fingerprint without children ends right here
+            // Leave the node, and every ancestor whose last child it was.
+            for (;;) {
+                const pugi::xml_node next = node.next_sibling();
+                pugi::xml_node parent = node.parent();
+                parent.remove_child(node);
+                if (next) {
+                    node = next;
+                    break;
+                }
+                node = parent;
+                if (node == root) {
+                    node = pugi::xml_node();
+                    break;
+                }
+                if (!scopes.empty() && scopes.back().fingerprint == node) {
+                    current = scopes.back().outer;
+                    scopes.pop_back();
+                }
+            }
         }
     }
 
@@ -161,8 +197,16 @@ private:
             return false;
         }
         Fingerprint fingerprint;
-        for (int i = 0; i < kFingerprintFieldCount; ++i) {
-            const char *value = node.attribute(kFingerprintColumns[std::size_t(i)].attribute).value();
+        std::bitset<kFingerprintFieldCount> seen; // the first of repeated attributes counts
+        int hint = 0;
+        for (const pugi::xml_attribute &attribute : node.attributes()) {
+            const int i = IndexOfName(attribute.name(), kFingerprintColumns,
+                                      [](const FingerprintColumn &column) { return column.attribute; }, hint);
+            if (i < 0 || seen[std::size_t(i)])
+                continue;
+            seen[std::size_t(i)] = true;
+            hint = i + 1;
+            const char *value = attribute.value();
             if (inBuffer(value))
                 fingerprint.borrowUtf8(FingerprintField(i), value);
             else
@@ -178,19 +222,34 @@ private:
 
     TTestData readTest(const pugi::xml_node &node) const
     {
-        const CategoryInfo &info = document_.categoryInfo();
-        TTestData test(info.id);
-        for (const TestAttribute &attribute : info.attributes) {
-            if (const pugi::xml_attribute value = node.attribute(attribute.name))
-                store(test, attribute.field, value.value());
-        }
-        if (info.namedField) {
-            for (const char *fieldName : info.namedField->names) {
-                if (const pugi::xml_attribute value = node.attribute(fieldName)) {
-                    test.borrowUtf8(info.namedField->typeField, fieldName); // a static name
-                    store(test, info.namedField->valueField, value.value());
-                }
+        TTestData test(category_.id);
+        std::bitset<kMaxTestSlots> seen;
+        int hint = 0;
+        int namedRank = -1; // of the named field taken so far: the last in the names' order wins
+        const char *namedValue = nullptr;
+        for (const pugi::xml_attribute &attribute : node.attributes()) {
+            const char *name = attribute.name();
+            const int i = IndexOfName(name, category_.attributes,
+                                      [](const TestAttribute &known) { return known.name; }, hint);
+            if (i >= 0) {
+                if (!seen[std::size_t(i)])
+                    store(test, category_.attributes[std::size_t(i)].field, attribute.value());
+                seen[std::size_t(i)] = true;
+                hint = i + 1;
+                continue;
             }
+            if (!category_.namedField)
+                continue;
+            const auto &names = category_.namedField->names;
+            const int rank = IndexOfName(name, names, [](const char *known) { return known; }, 0);
+            if (rank > namedRank) {
+                namedRank = rank;
+                namedValue = attribute.value();
+            }
+        }
+        if (namedRank >= 0) {
+            test.borrowUtf8(category_.namedField->typeField, category_.namedField->names[std::size_t(namedRank)]);
+            store(test, category_.namedField->valueField, namedValue);
         }
         return test;
     }
@@ -207,6 +266,7 @@ private:
     bool inBuffer(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
 
     FingerprintDocument &document_;
+    const CategoryInfo &category_;
     const bool mergeMode_;
     const char *const bufferBegin_;
     const char *const bufferEnd_;
@@ -314,6 +374,7 @@ OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, c
 
     NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, services);
     visitor.visitChildrenOf(root);
+    xml.reset(); // the tree's memory is given back before sorting
     document.keepTextBuffer(std::move(source.data));
     document.sortBy(FingerprintField::Name, true);
     document.endReset();

@@ -7,6 +7,9 @@
 #include "model/fingerprint_document.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
+
+#include <functional>
 
 #include <string_view>
 
@@ -16,29 +19,37 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 void AppendIndent(QByteArray &out, int level)
 {
-    out.append(QByteArray(level * 4, ' '));
+    out.append(qsizetype(level) * 4, ' ');
 }
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks) and the other control characters.
 void AppendEscaped(QByteArray &out, std::string_view text)
 {
-    for (const char c : text) {
+    std::size_t run = 0; // start of the characters not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char *entity = nullptr;
         switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out.append("&#");
-                out.append(QByteArray::number(int(c)));
-                out.append(';');
-            } else {
-                out.append(c);
-            }
+            if (static_cast<unsigned char>(c) >= 0x20)
+                continue;
+        }
+        out.append(text.data() + run, qsizetype(i - run));
+        run = i + 1;
+        if (entity) {
+            out.append(entity);
+        } else {
+            out.append("&#");
+            out.append(QByteArray::number(int(c)));
+            out.append(';');
         }
     }
+    out.append(text.data() + run, qsizetype(text.size() - run));
 }
 
 void AppendAttribute(QByteArray &out, std::string_view name, std::string_view value)
@@ -55,10 +66,10 @@ void AppendTestElement(QByteArray &out, const TTestData &test, const CategoryInf
     AppendIndent(out, level);
     out.append('<');
     out.append(category.entry);
-    for (const TestAttribute &attribute : category.attributes) {
-        const std::string_view value = test.utf8(attribute.field);
-        if (!(attribute.omitWhenEmpty && value.empty()))
-            AppendAttribute(out, attribute.name, value);
+    for (std::size_t i = 0; i < category.attributes.size(); ++i) {
+        const std::string_view value = test.attributeUtf8(i);
+        if (!(category.attributes[i].omitWhenEmpty && value.empty()))
+            AppendAttribute(out, category.attributes[i].name, value);
     }
     if (category.namedField) {
         // An empty field type has no attribute name to write under: leave it out.
@@ -108,14 +119,19 @@ void AppendFingerprintElement(QByteArray &out, const Fingerprint &fingerprint, c
     AppendLine(out, level, "</fingerprint>");
 }
 
-QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
-                                const SaveSettings &settings)
+namespace {
+
+// Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
+// to stop on a write error.
+bool BuildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
+                          const SaveSettings &settings, const std::function<bool(QByteArray &)> &flush)
 {
+    constexpr qsizetype kPieceSize = 1 << 20;
     const DocumentHeader &header = document.header();
     const CategoryInfo &category = document.categoryInfo();
 
     QByteArray out;
-    out.reserve(qsizetype(document.count()) * 1024 + 4096);
+    out.reserve(kPieceSize + 64 * 1024);
     out.append("\xEF\xBB\xBF");
     AppendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     for (const QString &comment : document.commentLines())
@@ -135,12 +151,29 @@ QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QStri
         AppendLine(out, 1, "<fingerprints/>");
     } else {
         AppendLine(out, 1, "<fingerprints>");
-        for (const Fingerprint &fingerprint : document.fingerprints())
+        for (const Fingerprint &fingerprint : document.fingerprints()) {
             AppendFingerprintElement(out, fingerprint, category, 2);
+            if (out.size() >= kPieceSize && !flush(out))
+                return false;
+        }
         AppendLine(out, 1, "</fingerprints>");
     }
     AppendLine(out, 0, Tag("</", category.key, ">"));
-    return out;
+    return flush(out);
+}
+
+} // namespace
+
+QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
+                                const SaveSettings &settings)
+{
+    QByteArray whole;
+    BuildFingerprintFile(document, lastUpdated, settings, [&whole](QByteArray &piece) {
+        whole += piece;
+        piece.resize(0);
+        return true;
+    });
+    return whole;
 }
 
 bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
@@ -151,10 +184,15 @@ bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const S
         services.progress->setStatusText(QCoreApplication::translate("SaveXMLFile", "Saving ") + fileName);
     }
     const QString today = IsoDate(services.clock->today());
-    const QByteArray bytes = FingerprintFileBytes(document, today, settings);
-
+    const auto write = [&](QIODevice &device) {
+        return BuildFingerprintFile(document, today, settings, [&device](QByteArray &piece) {
+            const bool written = device.write(piece) == piece.size();
+            piece.resize(0); // keeps the capacity for the next piece
+            return written;
+        });
+    };
     QString error;
-    if (!ReplaceFile(fileName, bytes, Backup::CopyExisting, &error)) {
+    if (!ReplaceFileWith(fileName, write, Backup::CopyExisting, &error)) {
         services.prompts->error(FileWriteErrorMessage(fileName, error));
         if (services.progress)
             services.progress->setStatusText(QString());

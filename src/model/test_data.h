@@ -17,6 +17,8 @@ public:
     QString value(TestField field) const;
     std::string_view utf8(TestField field) const;
     // Returns false (and changes nothing) for a field its category does not have.
+    // The value of the category's attribute number i (fixed attributes are stored in order).
+    std::string_view attributeUtf8(std::size_t i) const { return slots_.utf8(i); }
     bool setValue(TestField field, const QString &text);
     bool setUtf8(TestField field, std::string_view text);
     // The text must outlive the test (see TextSlots::borrow).
