@@ -7,7 +7,7 @@ TESSALY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpugixml-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
-  ieee-data libxml2-utils
+  fonts-dejavu-core ieee-data libxml2-utils
 )
 
 tessaly_install_packages() {
@@ -25,12 +25,17 @@ tessaly_install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# tessaly_build <build dir> <build type> [extra cmake arguments...]
-tessaly_build() {
+# tessaly_configure <build dir> <build type> [extra cmake arguments...]: once per build dir.
+tessaly_configure() {
   local dir=$1 type=$2
   shift 2
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# tessaly_build <build dir> <build type> [extra cmake arguments...]: configures and builds all.
+tessaly_build() {
+  tessaly_configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
