@@ -85,6 +85,13 @@ struct NamedFieldAttribute {
     std::span<const char *const> names;
 };
 
+// One column of the test pane: the caption, the default width in pixels, the field shown.
+struct TestColumn {
+    const char *caption;
+    int width;
+    TestField field;
+};
+
 // The single source of every per-category rule. Readers, writers, lists, find and dialogs
 // look things up here instead of switching on the category.
 struct CategoryInfo {
@@ -94,6 +101,7 @@ struct CategoryInfo {
     const char *entry;     // "test" or "reference"
     std::span<const TestAttribute> attributes; // fixed attributes in writing order
     const NamedFieldAttribute *namedField;     // written after the fixed ones; may be null
+    std::span<const TestColumn> columns;       // the test pane, first column = row caption
 
     QString keyText() const { return QString::fromLatin1(key); }
     // Number of text fields a test of this category stores.
@@ -103,6 +111,9 @@ struct CategoryInfo {
 };
 
 inline constexpr int kMaxTestSlots = 9;
+
+// The test pane before it is first filled.
+std::span<const TestColumn> InitialTestColumns();
 
 std::span<const CategoryInfo> AllCategories();
 const CategoryInfo &InfoOf(Category category);

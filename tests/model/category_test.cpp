@@ -19,6 +19,10 @@ TEST(CategoryTable, KeysAreExactAndContainersFollowTheirKeys)
             EXPECT_STREQ(info.entry, "test");
         }
         EXPECT_LE(info.slotCount(), kMaxTestSlots);
+        // The test pane shows exactly the fields a test of the category stores.
+        EXPECT_EQ(int(info.columns.size()), info.slotCount());
+        for (const TestColumn &column : info.columns)
+            EXPECT_GE(info.slotOf(column.field), 0) << column.caption;
     }
     EXPECT_FALSE(CategoryFromKey(std::string_view("dhcp")));
     EXPECT_FALSE(CategoryFromKey(std::string_view("fingerprints")));
