@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // Today's local date. Core code never reads the system clock directly.
 class Clock {
@@ -17,3 +20,8 @@ public:
 
 // Every date the program writes: "yyyy-mm-dd".
 QString IsoDate(const QDate &date);
+
+// A date in the program's short date format "yyyy-mm-dd", read leniently as numbers
+// year-month-day around "-" (one- or two-digit parts allowed, a two-digit year is 20yy);
+// none when the text is no valid date.
+std::optional<QDate> ParseProgramDate(QStringView text);

@@ -1,5 +1,7 @@
 #include "components/sort_compare.h"
 
+#include "components/clock.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -33,20 +35,6 @@ bool ReadFields(QStringView text, QChar separator, int expected, int *fields)
         fields[i] = part.toInt();
     }
     return true;
-}
-
-std::optional<QDate> ReadDate(QStringView text)
-{
-    int f[3];
-    if (!ReadFields(text, kDateSeparator, 3, f))
-        return std::nullopt;
-    int year = f[0];
-    if (text.trimmed().split(kDateSeparator).first().size() <= 2)
-        year += 2000;
-    const QDate date(year, f[1], f[2]);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 std::optional<double> ReadTime(QStringView text)
@@ -112,12 +100,12 @@ std::optional<double> SortDateTimeValue(const QString &text)
         const qsizetype blank = trimmed.indexOf(u' ');
         if (blank < 0)
             return std::nullopt;
-        const auto date = ReadDate(trimmed.left(blank));
+        const auto date = ParseProgramDate(trimmed.left(blank));
         const auto time = ReadTime(trimmed.mid(blank + 1));
         if (date && time)
             value = DayNumber(*date) + *time;
     } else if (d == 2 && n <= 10) {
-        if (const auto date = ReadDate(text))
+        if (const auto date = ParseProgramDate(text))
             value = DayNumber(*date);
     } else if ((t == 1 || t == 2) && n <= 11) {
         value = ReadTime(text);
