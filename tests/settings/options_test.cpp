@@ -162,4 +162,28 @@ TEST_F(OptionsTest, FolderSettingsCarryATrailingSeparator)
     EXPECT_EQ(LoadCommonDefFilesPath(registry), QStringLiteral("/srv/defs/"));
 }
 
+TEST(CliDefaultAuthor, ComesFromTheEditorsSettingsFile)
+{
+    TestFolder folder;
+    const QString config = folder.path(QStringLiteral("config"));
+    FileRegistryStore store(config + QStringLiteral("/Orvane/Tessaly/registry.conf"));
+    ASSERT_TRUE(store.setValue(kProgram + QStringLiteral("\\Options"), QStringLiteral("DefaultAuthorEmailAddress"),
+                               QStringLiteral("ana@example.org")));
+    const QString input = folder.write(QStringLiteral("in.xml"),
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<DHCP created=\"2020-01-01\" last_updated=\"2020-01-01\" author=\"x\" "
+                                       "last_edited_by=\"x\" last_edited_with=\"x\">\n    <fingerprints/>\n</DHCP>\n");
+    const QString output = folder.path(QStringLiteral("out.xml"));
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("EMAIL"), QStringLiteral("not-this@example.org"));
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(TESSALY_CLI), {QStringLiteral("resave"), input, output});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(TestFolder::read(output).contains("last_edited_by=\"ana@example.org\""));
+}
+
 } // namespace
