@@ -108,6 +108,20 @@ TEST(ProcessShell, PassesFileNamesWithBlanksAndQuotesUnparsed)
     EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files).size(), 1);
 }
 
+TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
+{
+    EXPECT_EQ(ShellTarget(QStringLiteral("https://example.org/a?b=c")), QUrl(QStringLiteral("https://example.org/a?b=c")));
+    EXPECT_EQ(ShellTarget(QStringLiteral("mailto:a%40b?subject=S")).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(ShellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
+              QUrl::fromLocalFile(QStringLiteral("/data/My Files/notes #1.txt")));
+    EXPECT_TRUE(ShellTarget(QStringLiteral("C:/Tools/readme.txt")).isLocalFile());
+
+    RecordingShell shell;
+    EXPECT_FALSE(ShellOpen(shell, QString()));
+    EXPECT_TRUE(ShellOpen(shell, QStringLiteral("Tessaly.txt")));
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("Tessaly.txt")});
+}
+
 TEST(TZulShellLink, FollowsSymbolicLinksAndDesktopLinks)
 {
     TestFolder folder;
