@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 #include "components/clock.h"
+#include "settings/options.h"
+#include "settings/registry_enhanced.h"
+#include "settings/registry_store.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +17,10 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     SystemClock clock;
-    CliContext context{out, err, clock, QString()};
+    // The editor's settings file supplies the default author; the tool never writes it.
+    FileRegistryStore store(FileRegistryStore::DefaultFileName());
+    const TZulRegistryEnhanced registry(store, ProgramRegistryKey());
+    CliContext context{out, err, clock, LoadDefaultAuthorEmailAddress(registry)};
     const int code = RunCli(QCoreApplication::arguments().mid(1), context);
     out.flush();
     err.flush();

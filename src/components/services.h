@@ -4,6 +4,8 @@ class UserPrompts;
 class Clock;
 class Progress;
 class Clipboard;
+class RegistryStore;
+class Shell;
 
 // The seams a core operation talks to, passed in explicitly. Members an operation does not
 // use may stay null; each operation documents which ones it needs.
@@ -12,4 +14,6 @@ struct Services {
     const Clock *clock = nullptr;
     Progress *progress = nullptr;
     Clipboard *clipboard = nullptr;
+    RegistryStore *registry = nullptr;
+    Shell *shell = nullptr;
 };

@@ -1,0 +1,8 @@
+#include "components/desktop_shell.h"
+
+#include <QDesktopServices>
+
+bool DesktopShell::open(const QString &fileOrUrl)
+{
+    return QDesktopServices::openUrl(ShellTarget(fileOrUrl));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "components/shell.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every request to the shell and starts nothing.
+class RecordingShell final : public Shell {
+public:
+    struct Mail {
+        QString to;
+        QString subject;
+        QString body;
+    };
+
+    bool open(const QString &fileOrUrl) override
+    {
+        opened.append(fileOrUrl);
+        return accept;
+    }
+    LaunchResult startProgram(const ProgramLaunch &launch) override
+    {
+        launches.append(launch);
+        return {accept, 0};
+    }
+    bool composeMail(const QString &to, const QString &subject, const QString &body) override
+    {
+        mails.append({to, subject, body});
+        return accept;
+    }
+
+    bool accept = true;
+    QStringList opened;
+    QList<ProgramLaunch> launches;
+    QList<Mail> mails;
+};
+
+// A clipboard in memory.
+#include "components/clipboard.h"
+
+class MemoryClipboard final : public Clipboard {
+public:
+    bool hasText() const override { return !text_.isEmpty(); }
+    QString text() const override { return text_; }
+    void setText(const QString &text) override { text_ = text; }
+
+private:
+    QString text_;
+};
