@@ -1,4 +1,9 @@
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/system_clipboard.h"
+#include "components/clock.h"
+#include "components/desktop_shell.h"
+#include "settings/registry_store.h"
 
 #include <QApplication>
 
@@ -8,7 +13,22 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
-    MainWindow window;
+
+    FileRegistryStore registry(FileRegistryStore::DefaultFileName());
+    DesktopShell shell;
+    SystemClock clock;
+    SystemClipboard clipboard;
+    QtFileDialogs fileDialogs;
+    MainWindow::Environment environment;
+    environment.registry = &registry;
+    environment.shell = &shell;
+    environment.clock = &clock;
+    environment.clipboard = &clipboard;
+    environment.fileDialogs = &fileDialogs;
+    environment.programFolder = QApplication::applicationDirPath();
+
+    MainWindow window(environment);
+    window.openStartupFile(QApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();
 }

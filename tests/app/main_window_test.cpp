@@ -1,15 +1,176 @@
-#include "app/main_window.h"
+#include "editor_fixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolButton>
 
-#include <gtest/gtest.h>
+namespace {
 
-TEST(MainWindow, StartsAndCloses)
+const QByteArray kFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                         "<DNS created=\"2020-01-01\" last_updated=\"2020-01-02\" author=\"a@x\">\r\n"
+                         "<fingerprints>\r\n"
+                         "<fingerprint name=\"b\"><dns_tests><test weight=\"1\" dns=\"x\"/></dns_tests></fingerprint>\r\n"
+                         "<fingerprint name=\"a\"/>\r\n"
+                         "</fingerprints></DNS>\r\n";
+const QByteArray kFragment = "<fingerprints>\r\n<fingerprint name=\"c\"/>\r\n<fingerprint name=\"a\"/>\r\n</fingerprints>\r\n";
+const QString kSaveQuestion = QStringLiteral("Do you want to save the current file?");
+
+} // namespace
+
+TEST_F(EditorTest, StartsWithTheEmptyDhcpDocument)
 {
-    MainWindow window;
-    window.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.close());
-    EXPECT_FALSE(window.isVisible());
+    MainWindow &editor = startWindow();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Tessaly"));
+    EXPECT_EQ(editor.document().category(), Category::DHCP);
+    EXPECT_EQ(editor.document().header().created, QStringLiteral("2026-12-12"));
+    EXPECT_EQ(statusText(), QStringLiteral("0 fingerprint(s) - 0 test(s)"));
+    for (const char *action : {"SaveAction", "ExportAction", "FindAction", "EditAction"})
+        EXPECT_FALSE(enabled(action)) << action;
+    EXPECT_TRUE(find<QToolButton>("OpenToolButton")->menu() != nullptr);
+    EXPECT_TRUE(editor.close());
+}
+
+TEST_F(EditorTest, OpenFromTheCommandLineThenMergeAFragment)
+{
+    const QString file = folder.write(QStringLiteral("my file.xml"), kFile);
+    // An unquoted path with a blank arrives as two arguments.
+    MainWindow &editor = startWindow(file.split(u' '));
+    EXPECT_EQ(editor.document().count(), 2);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("my file.xml - Tessaly"));
+    EXPECT_EQ(statusText(), file + QStringLiteral(" - 2 fingerprint(s) - 0 test(s)"));
+    EXPECT_FALSE(enabled("SaveAction"));
+    EXPECT_TRUE(enabled("FindAction"));
+    EXPECT_TRUE(enabled("ExportAction"));
+    EXPECT_TRUE(enabled("EditAction"));
+    EXPECT_EQ(editor.recentFiles(), QStringList{file});
+
+    const QString fragment = folder.write(QStringLiteral("single.xml"), kFragment);
+    dialogs.answers = {fragment};
+    trigger("OpenAction");
+    EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Open"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Duplicate fingerprint OS (\"a\").")});
+    EXPECT_EQ(editor.document().count(), 3);
+    EXPECT_TRUE(enabled("SaveAction"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("single.xml - Tessaly"));
+    EXPECT_EQ(editor.recentFiles(), QStringList{file}); // a merge is no recent file
+
+    // Closing asks about the merged changes; No keeps the files as they are.
+    prompts.queueAnswer(UserPrompts::Answer::No);
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(prompts.texts(QStringLiteral("confirm")), QStringList{kSaveQuestion});
+    EXPECT_EQ(TestFolder::read(fragment), kFragment);
+}
+
+TEST_F(EditorTest, OpenDialogTakesOnlyExactXmlNames)
+{
+    MainWindow &editor = startWindow();
+    const QString upper = folder.write(QStringLiteral("UPPER.XML"), kFile);
+    dialogs.answers = {upper, QString()};
+    trigger("OpenAction");
+    EXPECT_EQ(editor.document().count(), 0);
+    trigger("OpenAction"); // cancelled
+    EXPECT_EQ(editor.document().count(), 0);
+
+    // The same file dropped or named on the command line is opened.
+    startWindow({upper});
+    EXPECT_EQ(window->document().count(), 2);
+}
+
+TEST_F(EditorTest, SaveQuestionPaths)
+{
+    const QString file = folder.write(QStringLiteral("fp.xml"), kFile);
+    MainWindow &editor = startWindow({file});
+    editor.document().setModified(true);
+
+    // Yes saves before the new file is opened; the old content becomes the backup.
+    const QString other = folder.write(QStringLiteral("other.xml"), kFile);
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    dialogs.answers = {other};
+    trigger("OpenAction");
+    EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), kFile);
+    EXPECT_EQ(editor.document().fileName(), other);
+
+    // No, then cancelling the dialog: the changes stay in memory, Save is disabled and
+    // closing asks nothing more.
+    editor.document().setModified(true);
+    prompts.queueAnswer(UserPrompts::Answer::No);
+    dialogs.answers = {QString()};
+    trigger("OpenAction");
+    EXPECT_FALSE(enabled("SaveAction"));
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(prompts.texts(QStringLiteral("confirm")).size(), 2);
+}
+
+TEST_F(EditorTest, SaveAsWritesOnlyXmlAndSaveFollows)
+{
+    MainWindow &editor = startWindow();
+    const QString target = folder.path(QStringLiteral("new.xml"));
+    dialogs.answers = {folder.path(QStringLiteral("new.txt")), target};
+    trigger("SaveAsAction");
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("new.txt"))));
+    trigger("SaveAsAction");
+    EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Save As"));
+    EXPECT_TRUE(dialogs.requests.last().confirmOverwrite);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(editor.document().fileName(), target);
+    EXPECT_EQ(editor.recentFiles(), QStringList{target});
+    EXPECT_TRUE(enabled("EditAction"));
+
+    // Save on an existing file writes without a dialog.
+    editor.document().setModified(true);
+    trigger("SaveAction");
+    EXPECT_FALSE(enabled("SaveAction"));
+    EXPECT_EQ(dialogs.requests.size(), 2);
+}
+
+TEST_F(EditorTest, RecentFilesSurviveARestartAndMissingOnesAreRemoved)
+{
+    const QString first = folder.write(QStringLiteral("first.xml"), kFile);
+    const QString second = folder.write(QStringLiteral("second.xml"), kFile);
+    startWindow({first});
+    window->close(); // closing stores the list
+    startWindow({second});
+    EXPECT_EQ(window->recentFiles(), (QStringList{second, first}));
+    window->close();
+    restartWindow();
+    EXPECT_EQ(window->recentFiles(), (QStringList{second, first}));
+
+    QFile::remove(first);
+    QMenu *menu = find<QToolButton>("OpenToolButton")->menu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("Cannot open \"%1\".\rThe file has been deleted or moved.").arg(first)});
+    EXPECT_EQ(window->recentFiles(), QStringList{second});
+}
+
+TEST_F(EditorTest, ExportProposesTheDocumentNameAndReportsTheCount)
+{
+    const QString file = folder.write(QStringLiteral("data.xml"), kFile);
+    startWindow({file});
+    const QString csv = folder.path(QStringLiteral("data.csv"));
+    dialogs.answers = {csv};
+    trigger("ExportAction");
+    const FileDialogRequest &request = dialogs.requests.last();
+    EXPECT_EQ(request.title, QStringLiteral("Export"));
+    EXPECT_EQ(request.proposedName, QStringLiteral("data.csv"));
+    EXPECT_EQ(request.folder, QFileInfo(file).absolutePath());
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("2 fingerprints have been exported.")});
+    EXPECT_TRUE(TestFolder::read(csv).startsWith("\"Fingerprint Name\""));
+}
+
+TEST_F(EditorTest, PlacementAndSplitterComeBackAfterARestart)
+{
+    MainWindow &editor = startWindow();
+    editor.move(40, 50);
+    editor.resize(700, 600);
+    find<QSplitter>("Splitter1")->setSizes({250, 300});
+    editor.close();
+    window.reset(); // destruction stores the placement
+    restartWindow();
+    EXPECT_EQ(window->size(), QSize(700, 600));
+    EXPECT_EQ(find<QSplitter>("Splitter1")->sizes().value(0), 250);
 }

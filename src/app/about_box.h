@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDialog>
+
+// Program, version, Qt and system information, memory in use and the project's link.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+};
+
+// Resident memory of this process, or -1 where the system does not tell.
+qint64 MemoryInUseBytes();

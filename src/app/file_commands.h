@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+
+// The file commands of the main window: New, Open, the recent files, dropped files, Save,
+// Save As, Export, Properties and the save question that guards every replacement of the
+// document. Each wraps a core operation in the window's busy state and refreshes.
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit FileCommands(MainWindow &window);
+
+    void newDocument();
+    void open();
+    void openRecent(const QString &fileName);
+    void openDropped(const QStringList &fileNames);
+    void save();
+    void saveAs();
+    void exportCsv();
+    void properties();
+    // "Do you want to save the current file?" when there is something to lose.
+    void SaveCurrent();
+
+    // Reads a file (or the clipboard sentinel) into the document with the window's effects.
+    void openFile(const QString &fileName);
+    // Writes the document to fileName with the window's effects.
+    bool writeFile(const QString &fileName);
+
+private:
+    QString documentFolder() const;
+
+    MainWindow &window_;
+};
+
+// ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).
+bool HasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity);
