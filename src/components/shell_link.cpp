@@ -21,11 +21,21 @@ QString UnescapeDesktopValue(const QString &value)
             continue;
         }
         switch (value[++i].unicode()) {
-        case u's': text += u' '; break;
-        case u'n': text += u'\n'; break;
-        case u't': text += u'\t'; break;
-        case u'r': text += u'\r'; break;
-        default: text += value[i]; break;
+        case u's':
+            text += u' ';
+            break;
+        case u'n':
+            text += u'\n';
+            break;
+        case u't':
+            text += u'\t';
+            break;
+        case u'r':
+            text += u'\r';
+            break;
+        default:
+            text += value[i];
+            break;
         }
     }
     return text;

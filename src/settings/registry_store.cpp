@@ -35,8 +35,7 @@ bool IsValidKeyPath(const QStringList &segments)
     return true;
 }
 
-template <typename Key>
-Key *FindKey(Key &root, const QStringList &segments)
+template <typename Key> Key *FindKey(Key &root, const QStringList &segments)
 {
     Key *key = &root;
     for (const QString &segment : segments) {
@@ -177,11 +176,12 @@ bool RegistryStore::createKey(const QString &keyPath)
     if (!IsValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
-        if (FindKey(root, segments))
-            return false; // nothing to store
-        EnsureKey(root, segments);
-        return true;
-    }) || keyExists(keyPath);
+               if (FindKey(root, segments))
+                   return false; // nothing to store
+               EnsureKey(root, segments);
+               return true;
+           }) ||
+           keyExists(keyPath);
 }
 
 bool RegistryStore::deleteKey(const QString &keyPath)
@@ -361,8 +361,8 @@ void AppendQuoted(QString &out, const QString &text)
             out.append(QLatin1StringView("\\r"));
         } else if (u == u'\t') {
             out.append(QLatin1StringView("\\t"));
-        } else if (u < 0x20 || u == 0x7f || (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() &&
-                                                                    text[i + 1].isLowSurrogate()))) {
+        } else if (u < 0x20 || u == 0x7f ||
+                   (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()))) {
             // Control characters and lone surrogates would not survive UTF-8 as they are.
             out.append(QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')));
         } else if (c.isHighSurrogate()) {
@@ -396,11 +396,21 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
         if (++i >= line.size())
             return std::nullopt;
         switch (line[i].unicode()) {
-        case u'n': text.append(u'\n'); break;
-        case u'r': text.append(u'\r'); break;
-        case u't': text.append(u'\t'); break;
-        case u'"': text.append(u'"'); break;
-        case u'\\': text.append(u'\\'); break;
+        case u'n':
+            text.append(u'\n');
+            break;
+        case u'r':
+            text.append(u'\r');
+            break;
+        case u't':
+            text.append(u'\t');
+            break;
+        case u'"':
+            text.append(u'"');
+            break;
+        case u'\\':
+            text.append(u'\\');
+            break;
         case u'u': {
             if (i + 4 >= line.size())
                 return std::nullopt;
@@ -412,7 +422,8 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
             i += 4;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt; // never closed
