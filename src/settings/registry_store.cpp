@@ -248,7 +248,8 @@ std::optional<RegistryValue> RegistryStore::value(const QString &keyPath, const 
 bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegistryValue &value)
 {
     const QStringList segments = SplitKeyPath(keyPath);
-    if (!IsValidKeyPath(segments))
+    // Values live in keys; the root holds none.
+    if (segments.isEmpty() || !IsValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
         EnsureKey(root, segments)->setValue(name, value);

@@ -102,7 +102,11 @@ TEST_P(RegistryStoreTest, DeleteAndReplaceTakeSubkeysAlong)
     EXPECT_FALSE(store->deleteKey(QString()));
     EXPECT_TRUE(store->keyExists(kProgram));
 
-    EXPECT_TRUE(store->deleteValue(kProgram + QStringLiteral("\\nothing\\here"), QStringLiteral("x")) == false);
+    ASSERT_TRUE(store->setValue(kProgram, QStringLiteral("Version"), QStringLiteral("1")));
+    EXPECT_TRUE(store->deleteValue(kProgram, QStringLiteral("VERSION")));
+    EXPECT_FALSE(store->value(kProgram, QStringLiteral("Version")));
+    EXPECT_FALSE(store->deleteValue(kProgram + QStringLiteral("\\nothing\\here"), QStringLiteral("x")));
+    EXPECT_FALSE(store->setValue(QStringLiteral("\\"), QStringLiteral("x"), qint32(1))); // the root holds no values
     // Key names are written between brackets; a line break in one is refused.
     EXPECT_FALSE(store->setValue(kProgram + QStringLiteral("\\bad\nkey"), QStringLiteral("x"), qint32(1)));
 }
