@@ -45,7 +45,7 @@ int ErrorNumberOf(const QString &program)
             return 2;
         if (!info.isExecutable() || info.isDir())
             return 5; // access denied
-        return 11; // exists but would not start: no valid program
+        return 11;    // exists but would not start: no valid program
     }
     return QStandardPaths::findExecutable(program).isEmpty() ? 2 : 11;
 }
@@ -110,27 +110,37 @@ QString TZulAppExec::GetErrorString() const
 QString AppExecErrorString(int errNo)
 {
     static const char *const kTexts[] = {
-        QT_TRANSLATE_NOOP("TZulAppExec", "System was out of memory, executable file was corrupt, or relocations were invalid"),
+        QT_TRANSLATE_NOOP("TZulAppExec",
+                          "System was out of memory, executable file was corrupt, or relocations were invalid"),
         nullptr,
         QT_TRANSLATE_NOOP("TZulAppExec", "File was not found"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Path was not found"),
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error"),
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Library required separate data segments for each task"),
         nullptr,
         QT_TRANSLATE_NOOP("TZulAppExec", "There was insufficient memory to start the application"),
         nullptr,
         QT_TRANSLATE_NOOP("TZulAppExec", "Windows version was incorrect"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Executable file was invalid. Either it was not a Windows application or there was an error in the .EXE image"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Executable file was invalid. Either it was not a Windows application or "
+                                         "there was an error in the .EXE image"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for a different operating system"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for MS-DOS 4.0"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Type of executable file was unknown"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to load a real-mode application (developed for an earlier version of Windows)"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt to load second instance of an executable containing multiple data segments not marked read-only"),
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt was made to load a real-mode application (developed for an earlier version of Windows)"),
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt to load second instance of an executable containing multiple data segments not marked read-only"),
         nullptr,
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to load a compressed executable file. The file must be decompressed before it can be loaded"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run this application was corrupt"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to load a compressed executable file. The file must be "
+                                         "decompressed before it can be loaded"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
+                                         "this application was corrupt"),
         QT_TRANSLATE_NOOP("TZulAppExec", "Application requires 32-bit extensions"),
     };
     if (errNo >= TZulAppExec::kNoError)

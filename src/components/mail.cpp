@@ -63,8 +63,7 @@ bool SendMailThroughMAPI(Shell &shell, const QString &recipient, const QString &
     return shell.composeMail(recipient, subject, body);
 }
 
-void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts,
-                 Clipboard &clipboard)
+void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard)
 {
     QString url;
     if (emailType == EmailTypeDefaultMail)

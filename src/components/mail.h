@@ -33,5 +33,4 @@ bool SendMailThroughMAPI(Shell &shell, const QString &recipient, const QString &
 
 // Hands the message to the user's mail program or web mail. Uses shell, prompts and
 // clipboard; failures of the shell are not reported.
-void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts,
-                 Clipboard &clipboard);
+void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard);

@@ -14,19 +14,23 @@ constexpr qint64 kMaxDesktopFileSize = 64 * 1024;
 
 QString UnescapeDesktopValue(const QString &value)
 {
+    // \s \n \t \r stand for their characters; any other escaped character for itself.
+    static constexpr std::pair<char16_t, char16_t> kEscapes[] = {
+        {u's', u' '}, {u'n', u'\n'}, {u't', u'\t'}, {u'r', u'\r'}};
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] != u'\\' || i + 1 >= value.size()) {
             text += value[i];
             continue;
         }
-        switch (value[++i].unicode()) {
-        case u's': text += u' '; break;
-        case u'n': text += u'\n'; break;
-        case u't': text += u'\t'; break;
-        case u'r': text += u'\r'; break;
-        default: text += value[i]; break;
+        QChar character = value[++i];
+        for (const auto &[letter, replacement] : kEscapes) {
+            if (character == letter) {
+                character = QChar(replacement);
+                break;
+            }
         }
+        text += character;
     }
     return text;
 }

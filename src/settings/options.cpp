@@ -82,7 +82,9 @@ QString LoadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry)
 Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults)
 {
     Options o;
-    const auto flag = [&](const char *name, bool fallback) { return registry.GetValueDefault(OptionPath(name), fallback); };
+    const auto flag = [&](const char *name, bool fallback) {
+        return registry.GetValueDefault(OptionPath(name), fallback);
+    };
     const auto text = [&](const char *name, const QString &fallback) {
         return registry.GetValueDefault(OptionPath(name), fallback);
     };
@@ -92,8 +94,8 @@ Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Opti
     o.rememberColumnsSize = flag("RememberColumnsSize", defaults.rememberColumnsSize);
     o.openLastOpenedFileAtStartup = flag("OpenLastOpenedFileAtStartup", defaults.openLastOpenedFileAtStartup);
     // The count's up-down control allows 0 to 100.
-    o.recentlyUsedFileList =
-        std::clamp(registry.GetValueDefault(OptionPath("RecentlyUsedFileList"), qint32(defaults.recentlyUsedFileList)), 0, 100);
+    o.recentlyUsedFileList = std::clamp(
+        registry.GetValueDefault(OptionPath("RecentlyUsedFileList"), qint32(defaults.recentlyUsedFileList)), 0, 100);
     o.repositoryFile = text("RepositoryFile", defaults.repositoryFile);
     o.enableRepositoryMode = flag("EnableRepositoryMode", defaults.enableRepositoryMode);
     o.defaultAuthorEmailAddress = text("DefaultAuthorEmailAddress", defaults.defaultAuthorEmailAddress);
@@ -147,9 +149,10 @@ QList<CheckListEntry> SortedCheckList(QList<CheckListEntry> entries)
     std::stable_sort(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
-    const auto duplicate = std::unique(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {
-        return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
-    });
+    const auto duplicate =
+        std::unique(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        });
     entries.erase(duplicate, entries.end());
     return entries;
 }
@@ -162,12 +165,14 @@ QString DefaultCommonDefFilesPath()
 
 QString DefaultDefFilesPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1StringView("/Orvane/Tessaly/");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1StringView("/Orvane/Tessaly/");
 }
 
 QString LoadCommonDefFilesPath(const TZulRegistryEnhanced &registry)
 {
-    return WithTrailingSeparator(registry.GetValueDefault(QStringLiteral("CommonDefFilesPath"), DefaultCommonDefFilesPath()));
+    return WithTrailingSeparator(
+        registry.GetValueDefault(QStringLiteral("CommonDefFilesPath"), DefaultCommonDefFilesPath()));
 }
 
 QString LoadDefFilesPath(const TZulRegistryEnhanced &registry)

@@ -168,7 +168,7 @@ void TZulRegistryEnhanced::ImportFormInfo(const QString &subKey, const QString &
     QString placement = text("Height", "0") + kSeparator + text("Left", "0") + kSeparator + text("Top", "0") +
                         kSeparator + text("Width", "0") + kSeparator;
     placement += text("WindowState", "1") == QLatin1StringView("0") ? QLatin1StringView("wsMaximized")
-                                                                     : QLatin1StringView("wsNormal");
+                                                                    : QLatin1StringView("wsNormal");
     if (deleteSubKey)
         DeleteKey(subKey);
     SetValue(valuePath, placement);

@@ -35,8 +35,7 @@ bool IsValidKeyPath(const QStringList &segments)
     return true;
 }
 
-template <typename Key>
-Key *FindKey(Key &root, const QStringList &segments)
+template <typename Key> Key *FindKey(Key &root, const QStringList &segments)
 {
     Key *key = &root;
     for (const QString &segment : segments) {
@@ -177,11 +176,12 @@ bool RegistryStore::createKey(const QString &keyPath)
     if (!IsValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
-        if (FindKey(root, segments))
-            return false; // nothing to store
-        EnsureKey(root, segments);
-        return true;
-    }) || keyExists(keyPath);
+               if (FindKey(root, segments))
+                   return false; // nothing to store
+               EnsureKey(root, segments);
+               return true;
+           }) ||
+           keyExists(keyPath);
 }
 
 bool RegistryStore::deleteKey(const QString &keyPath)
@@ -248,7 +248,8 @@ std::optional<RegistryValue> RegistryStore::value(const QString &keyPath, const 
 bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegistryValue &value)
 {
     const QStringList segments = SplitKeyPath(keyPath);
-    if (!IsValidKeyPath(segments))
+    // Values live in keys; the root holds none.
+    if (segments.isEmpty() || !IsValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
         EnsureKey(root, segments)->setValue(name, value);
@@ -346,23 +347,42 @@ constexpr QLatin1StringView kHeader("; Tessaly settings. Each [key] is followed 
                                     "or \"name\"=number:123.\n");
 constexpr QLatin1StringView kNumberPrefix("number:");
 
+// The characters written as a backslash and a letter; other control characters as \uXXXX.
+struct Escape {
+    char16_t character;
+    char16_t letter;
+};
+constexpr Escape kEscapes[] = {{u'"', u'"'}, {u'\\', u'\\'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
+
+std::optional<char16_t> EscapeLetterOf(char16_t character)
+{
+    for (const Escape &escape : kEscapes) {
+        if (escape.character == character)
+            return escape.letter;
+    }
+    return std::nullopt;
+}
+
+std::optional<char16_t> CharacterOfEscape(char16_t letter)
+{
+    for (const Escape &escape : kEscapes) {
+        if (escape.letter == letter)
+            return escape.character;
+    }
+    return std::nullopt;
+}
+
 void AppendQuoted(QString &out, const QString &text)
 {
     out.append(u'"');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
+        if (const std::optional<char16_t> letter = EscapeLetterOf(u)) {
             out.append(u'\\');
-            out.append(c);
-        } else if (u == u'\n') {
-            out.append(QLatin1StringView("\\n"));
-        } else if (u == u'\r') {
-            out.append(QLatin1StringView("\\r"));
-        } else if (u == u'\t') {
-            out.append(QLatin1StringView("\\t"));
-        } else if (u < 0x20 || u == 0x7f || (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() &&
-                                                                    text[i + 1].isLowSurrogate()))) {
+            out.append(QChar(*letter));
+        } else if (u < 0x20 || u == 0x7f ||
+                   (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()))) {
             // Control characters and lone surrogates would not survive UTF-8 as they are.
             out.append(QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')));
         } else if (c.isHighSurrogate()) {
@@ -395,25 +415,18 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
         }
         if (++i >= line.size())
             return std::nullopt;
-        switch (line[i].unicode()) {
-        case u'n': text.append(u'\n'); break;
-        case u'r': text.append(u'\r'); break;
-        case u't': text.append(u'\t'); break;
-        case u'"': text.append(u'"'); break;
-        case u'\\': text.append(u'\\'); break;
-        case u'u': {
-            if (i + 4 >= line.size())
-                return std::nullopt;
-            bool ok = false;
-            const ushort code = line.sliced(i + 1, 4).toUShort(&ok, 16);
-            if (!ok)
-                return std::nullopt;
-            text.append(QChar(code));
-            i += 4;
-            break;
+        if (const std::optional<char16_t> character = CharacterOfEscape(line[i].unicode())) {
+            text.append(QChar(*character));
+            continue;
         }
-        default: return std::nullopt;
-        }
+        if (line[i] != u'u' || i + 4 >= line.size())
+            return std::nullopt;
+        bool ok = false;
+        const ushort code = line.sliced(i + 1, 4).toUShort(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        text.append(QChar(code));
+        i += 4;
     }
     return std::nullopt; // never closed
 }

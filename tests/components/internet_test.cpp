@@ -10,9 +10,11 @@ namespace {
 TEST(ExtractFromText, FirstBlankSeparatedPieceWithTheMarker)
 {
     EXPECT_EQ(ExtractEmailAddress(QStringLiteral("Ana Ruiz (ana@example.org)")), QStringLiteral("ana@example.org"));
-    EXPECT_EQ(ExtractEmailAddress(QStringLiteral("  ana@example.org  bob@example.org")), QStringLiteral("ana@example.org"));
+    EXPECT_EQ(ExtractEmailAddress(QStringLiteral("  ana@example.org  bob@example.org")),
+              QStringLiteral("ana@example.org"));
     EXPECT_EQ(ExtractEmailAddress(QStringLiteral("Ana Ruiz")), QString());
-    EXPECT_EQ(ExtractURL(QStringLiteral("see  https://example.org/a for more")), QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(ExtractURL(QStringLiteral("see  https://example.org/a for more")),
+              QStringLiteral("https://example.org/a"));
     EXPECT_EQ(ExtractURL(QStringLiteral("example.org")), QString());
 }
 
@@ -34,7 +36,8 @@ TEST(SourceToFileName, NamesFromURLsRegistryQueriesAndSharePaths)
         const char *expected;
     };
     const Case cases[] = {
-        {"https://www.iana.org/assignments/bootp-dhcp-parameters/bootp-dhcp-parameters.txt", "bootp-dhcp-parameters.txt"},
+        {"https://www.iana.org/assignments/bootp-dhcp-parameters/bootp-dhcp-parameters.txt",
+         "bootp-dhcp-parameters.txt"},
         {"https://regauth.standards.ieee.org/standards-ra-web/rest/assignments/download/?registry=MA-L&format=txt",
          "MA-L.txt"},
         {"https://regauth.standards.ieee.org/standards-ra-web/rest/assignments/download/?REGISTRY=MA-M", "MA-M.csv"},
@@ -42,7 +45,8 @@ TEST(SourceToFileName, NamesFromURLsRegistryQueriesAndSharePaths)
     };
     for (const Case &c : cases) {
         ScriptedPrompts prompts;
-        EXPECT_EQ(SourceToFileName(QString::fromLatin1(c.source), prompts), QString::fromLatin1(c.expected)) << c.source;
+        EXPECT_EQ(SourceToFileName(QString::fromLatin1(c.source), prompts), QString::fromLatin1(c.expected))
+            << c.source;
         EXPECT_TRUE(prompts.messages().isEmpty()) << c.source;
     }
 }
@@ -50,12 +54,12 @@ TEST(SourceToFileName, NamesFromURLsRegistryQueriesAndSharePaths)
 TEST(SourceToFileName, RefusesSourcesWithoutASafeNameWithTheInvalidSourceMessage)
 {
     const char *const refused[] = {
-        "oui",                                                        // no URL, no share
-        "https://example.org/download?file=a.txt",                    // a query from an unknown service
-        "https://example.org/files/",                                 // no name at all
-        "https://x.ieee.org/d?registry=../../.bashrc&format=txt",     // would leave its folder
-        "https://x.ieee.org/d?registry=a/b",                          // a separator in the name
-        "\\\\server\\share\\..",                                      // the parent folder
+        "oui",                                                    // no URL, no share
+        "https://example.org/download?file=a.txt",                // a query from an unknown service
+        "https://example.org/files/",                             // no name at all
+        "https://x.ieee.org/d?registry=../../.bashrc&format=txt", // would leave its folder
+        "https://x.ieee.org/d?registry=a/b",                      // a separator in the name
+        "\\\\server\\share\\..",                                  // the parent folder
     };
     for (const char *source : refused) {
         ScriptedPrompts prompts;
@@ -69,7 +73,8 @@ TEST(IsHTMLFile, LooksAtTheFirstLineOnly)
 {
     TestFolder folder;
     EXPECT_TRUE(IsHTMLFile(folder.write(QStringLiteral("a"), "<HTML><head>\nOUI\n")));
-    EXPECT_TRUE(IsHTMLFile(folder.write(QStringLiteral("b"), "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n")));
+    EXPECT_TRUE(
+        IsHTMLFile(folder.write(QStringLiteral("b"), "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n")));
     EXPECT_FALSE(IsHTMLFile(folder.write(QStringLiteral("c"), "OUI/MA-L\n<html>\n")));
     EXPECT_FALSE(IsHTMLFile(folder.path(QStringLiteral("missing"))));
 }

@@ -35,7 +35,8 @@ TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
     exec.ExeName = QStringLiteral("editor");
     exec.setExePath(QFileInfo(editor).absolutePath() + u'/');
     // As the editor passes the file: a path with a blank in double quotes.
-    exec.ExeParams = {QStringLiteral("\"/data/My Files/a.xml\""), QStringLiteral("say \"hi\""), QStringLiteral("; rm -rf ~")};
+    exec.ExeParams = {QStringLiteral("\"/data/My Files/a.xml\""), QStringLiteral("say \"hi\""),
+                      QStringLiteral("; rm -rf ~")};
     exec.Execute();
 
     ASSERT_EQ(shell.launches.size(), 1);
@@ -110,7 +111,8 @@ TEST(ProcessShell, PassesFileNamesWithBlanksAndQuotesUnparsed)
 
 TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
 {
-    EXPECT_EQ(ShellTarget(QStringLiteral("https://example.org/a?b=c")), QUrl(QStringLiteral("https://example.org/a?b=c")));
+    EXPECT_EQ(ShellTarget(QStringLiteral("https://example.org/a?b=c")),
+              QUrl(QStringLiteral("https://example.org/a?b=c")));
     EXPECT_EQ(ShellTarget(QStringLiteral("mailto:a%40b?subject=S")).scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(ShellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
               QUrl::fromLocalFile(QStringLiteral("/data/My Files/notes #1.txt")));

@@ -31,11 +31,12 @@ TEST(URLEncode, KeepsOnlyLettersDigitsApostropheAndEncodesCodeUnits)
 
 TEST(BuildMailURLs, AddKeysOnlyForNonEmptyValuesInOrder)
 {
-    const MailMessage full{QStringLiteral("a@b.org"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("Hi there"),
-                           QStringLiteral("x\r\ny")};
+    const MailMessage full{QStringLiteral("a@b.org"), QStringLiteral("c"), QStringLiteral("d"),
+                           QStringLiteral("Hi there"), QStringLiteral("x\r\ny")};
     EXPECT_EQ(BuildMailtoURL(full), QStringLiteral("mailto:a%40b%2Eorg?subject=Hi%20there&cc=c&bcc=d&body=x%0D%0Ay"));
-    EXPECT_EQ(BuildWebMailURL(full), QStringLiteral("https://mail.google.com/mail?view=cm&tf=0&to=a%40b%2Eorg&cc=c&bcc=d"
-                                                    "&su=Hi%20there&body=x%0D%0Ay"));
+    EXPECT_EQ(BuildWebMailURL(full),
+              QStringLiteral("https://mail.google.com/mail?view=cm&tf=0&to=a%40b%2Eorg&cc=c&bcc=d"
+                             "&su=Hi%20there&body=x%0D%0Ay"));
 
     const MailMessage subjectOnly{QString(), QString(), QString(), QStringLiteral("S"), QString()};
     EXPECT_EQ(BuildMailtoURL(subjectOnly), QStringLiteral("mailto:?subject=S"));
@@ -92,7 +93,8 @@ TEST_F(ComposeMailTest, LongWebMailPutsTheBodyOnTheClipboardAndOpensWithoutBody)
 
 TEST_F(ComposeMailTest, OtherTypesGoStraightToTheMailProgram)
 {
-    const MailMessage message{QStringLiteral("a@b"), QString(), QString(), QStringLiteral("S"), QStringLiteral("short")};
+    const MailMessage message{QStringLiteral("a@b"), QString(), QString(), QStringLiteral("S"),
+                              QStringLiteral("short")};
     ComposeMail(message, 2, shell, prompts, clipboard);
     EXPECT_TRUE(shell.opened.isEmpty());
     ASSERT_EQ(shell.mails.size(), 1);

@@ -1,6 +1,6 @@
+#include "components/scoped_environment.h"
 #include "settings/options.h"
 #include "settings/registry_store.h"
-#include "components/scoped_environment.h"
 #include "support/test_environment.h"
 
 #include <QProcess>
@@ -36,7 +36,8 @@ protected:
     ScopedEnvironment environment;
     TestFolder folder;
     QString common;
-    const QStringList dataFiles{QStringLiteral("Vendors"), QStringLiteral("ICMP types"), QStringLiteral("DHCP options")};
+    const QStringList dataFiles{QStringLiteral("Vendors"), QStringLiteral("ICMP types"),
+                                QStringLiteral("DHCP options")};
 };
 
 TEST_F(OptionsTest, AFirstRunGivesTheDefaults)
@@ -106,7 +107,8 @@ TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
     EXPECT_EQ(fresh.value(options, QStringLiteral("RememberColumnsSize")), RegistryValue(qint32(1)));
     EXPECT_EQ(fresh.value(options, QStringLiteral("EmailType")), RegistryValue(qint32(1)));
     EXPECT_EQ(fresh.value(options, QStringLiteral("ProxyPort")), RegistryValue(QStringLiteral("8080")));
-    EXPECT_EQ(fresh.value(kProgram + QStringLiteral("\\OS Classes"), QStringLiteral("linux")), RegistryValue(qint32(0)));
+    EXPECT_EQ(fresh.value(kProgram + QStringLiteral("\\OS Classes"), QStringLiteral("linux")),
+              RegistryValue(qint32(0)));
 }
 
 TEST_F(OptionsTest, AStoredListKeepsTheUsersSelectionWhenTheDefaultsGrow)

@@ -19,8 +19,10 @@ TEST_F(RegistryEnhancedTest, ValuePathsNameKeysBelowKeyAndTheLastSegmentIsTheVal
     registry.SetValue(QStringLiteral("FormInfo\\HorizontalSplitter"), qint32(250));
     registry.SetValue(QStringLiteral("Options\\\\EnableRepositoryMode"), true);
     registry.SetValue(QStringLiteral("Version"), QStringLiteral("1.2"));
-    EXPECT_EQ(store.value(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter")), RegistryValue(qint32(250)));
-    EXPECT_EQ(store.value(kProgram + QStringLiteral("\\Options"), QStringLiteral("EnableRepositoryMode")), RegistryValue(qint32(1)));
+    EXPECT_EQ(store.value(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter")),
+              RegistryValue(qint32(250)));
+    EXPECT_EQ(store.value(kProgram + QStringLiteral("\\Options"), QStringLiteral("EnableRepositoryMode")),
+              RegistryValue(qint32(1)));
     EXPECT_EQ(store.value(kProgram, QStringLiteral("Version")), RegistryValue(QStringLiteral("1.2")));
     EXPECT_TRUE(registry.KeyExists(QStringLiteral("FormInfo")));
     EXPECT_FALSE(registry.KeyExists(QStringLiteral("ListViewInfo")));
@@ -55,9 +57,12 @@ TEST_F(RegistryEnhancedTest, AnEmptyKeyDoesNothing)
 
 TEST(FormPlacementText, WritesFourNumbersAndTheState)
 {
-    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Normal}), QStringLiteral("700, 120, 80, 950, wsNormal"));
-    EXPECT_EQ(FormPlacementText({700, -8, -8, 950, FormPlacement::State::Maximized}), QStringLiteral("700, -8, -8, 950, wsMaximized"));
-    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Minimized}), QStringLiteral("700, 120, 80, 950, "));
+    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Normal}),
+              QStringLiteral("700, 120, 80, 950, wsNormal"));
+    EXPECT_EQ(FormPlacementText({700, -8, -8, 950, FormPlacement::State::Maximized}),
+              QStringLiteral("700, -8, -8, 950, wsMaximized"));
+    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Minimized}),
+              QStringLiteral("700, 120, 80, 950, "));
 }
 
 TEST(FormPlacementText, ParsesOnlyFiveWellFormedPieces)
@@ -125,7 +130,8 @@ TEST_F(RegistryEnhancedTest, MenuKeyIsRewrittenWhole)
 {
     const QString key = QStringLiteral("History Lists\\Open");
     EXPECT_FALSE(registry.GetMenuEntries(key));
-    registry.SetMenuEntries(key, {QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml"), QStringLiteral("/d.xml")});
+    registry.SetMenuEntries(
+        key, {QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml"), QStringLiteral("/d.xml")});
     registry.SetMenuEntries(key, {QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")});
     const QString keyPath = kProgram + QStringLiteral("\\History Lists\\Open");
     EXPECT_EQ(store.value(keyPath, QStringLiteral("Count")), RegistryValue(qint32(3)));
@@ -138,10 +144,13 @@ TEST_F(RegistryEnhancedTest, MenuKeyIsRewrittenWhole)
 TEST_F(RegistryEnhancedTest, DamagedMenuKeysGiveBoundedMenus)
 {
     const QString keyPath = kProgram + QStringLiteral("\\History Lists\\Open");
-    store.replaceKey(keyPath, {{QStringLiteral("Count"), qint32(2)}, {QStringLiteral("Item1"), QStringLiteral("/b.xml")}});
-    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")), (QStringList{QString(), QStringLiteral("/b.xml")}));
+    store.replaceKey(keyPath,
+                     {{QStringLiteral("Count"), qint32(2)}, {QStringLiteral("Item1"), QStringLiteral("/b.xml")}});
+    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")),
+              (QStringList{QString(), QStringLiteral("/b.xml")}));
     // A huge count never makes more entries than the key holds values.
-    store.replaceKey(keyPath, {{QStringLiteral("Count"), qint32(2147483647)}, {QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
+    store.replaceKey(
+        keyPath, {{QStringLiteral("Count"), qint32(2147483647)}, {QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
     EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open"))->size(), 2);
     store.replaceKey(keyPath, {{QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
     EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
@@ -153,11 +162,12 @@ TEST_F(RegistryEnhancedTest, CheckListEntriesAreValueNamesThatIgnoreCase)
 {
     registry.SetValue(QStringLiteral("Device Types\\Stale"), qint32(1));
     registry.SetCheckListEntries(QStringLiteral("Device Types"), {{QStringLiteral("Router"), true},
-                                                                   {QStringLiteral("Access\\Point/AP"), false},
-                                                                   {QStringLiteral("ROUTER"), false}});
+                                                                  {QStringLiteral("Access\\Point/AP"), false},
+                                                                  {QStringLiteral("ROUTER"), false}});
     const auto entries = registry.GetCheckListEntries(QStringLiteral("Device Types"));
     ASSERT_TRUE(entries);
-    EXPECT_EQ(*entries, (QList<CheckListEntry>{{QStringLiteral("Router"), false}, {QStringLiteral("Access\\Point/AP"), false}}));
+    EXPECT_EQ(*entries,
+              (QList<CheckListEntry>{{QStringLiteral("Router"), false}, {QStringLiteral("Access\\Point/AP"), false}}));
     EXPECT_FALSE(registry.GetCheckListEntries(QStringLiteral("OS Classes")));
 
     // A value that is no number keeps its entry checked.

@@ -37,10 +37,12 @@ protected:
 
 TEST_P(RegistryStoreTest, KeysAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
 {
-    ASSERT_TRUE(store->setValue(kProgram + QStringLiteral("\\Options"), QStringLiteral("EditorPath"), QStringLiteral("a")));
-    ASSERT_TRUE(store->setValue(QStringLiteral("\\software\\ORVANE\\\\tessaly\\options\\"), QStringLiteral("EDITORPATH"),
-                                QStringLiteral("b")));
-    EXPECT_EQ(Text(store->value(kProgram + QStringLiteral("\\Options"), QStringLiteral("editorpath"))), QStringLiteral("b"));
+    ASSERT_TRUE(
+        store->setValue(kProgram + QStringLiteral("\\Options"), QStringLiteral("EditorPath"), QStringLiteral("a")));
+    ASSERT_TRUE(store->setValue(QStringLiteral("\\software\\ORVANE\\\\tessaly\\options\\"),
+                                QStringLiteral("EDITORPATH"), QStringLiteral("b")));
+    EXPECT_EQ(Text(store->value(kProgram + QStringLiteral("\\Options"), QStringLiteral("editorpath"))),
+              QStringLiteral("b"));
     EXPECT_EQ(store->subKeyNames(kProgram), QStringList{QStringLiteral("Options")});
     const auto values = store->values(kProgram + QStringLiteral("\\OPTIONS"));
     ASSERT_TRUE(values);
@@ -51,8 +53,12 @@ TEST_P(RegistryStoreTest, KeysAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
 TEST_P(RegistryStoreTest, NamesAndTextsKeepEveryCharacterAndNumbersTheirKind)
 {
     const QString key = kProgram + QStringLiteral("\\OS Classes");
-    const QString names[] = {QStringLiteral("a\\b/c.d"), QStringLiteral("\"quoted\"=[x]"), QStringLiteral(" lead; "),
-                             QStringLiteral("line\nbreak"), QString(), QStringLiteral("Entry \u00e9\u20ac")};
+    const QString names[] = {QStringLiteral("a\\b/c.d"),
+                             QStringLiteral("\"quoted\"=[x]"),
+                             QStringLiteral(" lead; "),
+                             QStringLiteral("line\nbreak"),
+                             QString(),
+                             QStringLiteral("Entry \u00e9\u20ac")};
     for (const QString &name : names)
         ASSERT_TRUE(store->setValue(key, name, qint32(1)));
     const QString texts[] = {QStringLiteral("number:5"), QStringLiteral("tab\there\r\n\\ \""),
@@ -77,14 +83,17 @@ TEST_P(RegistryStoreTest, NamesAndTextsKeepEveryCharacterAndNumbersTheirKind)
 
 TEST_P(RegistryStoreTest, DeleteAndReplaceTakeSubkeysAlong)
 {
-    ASSERT_TRUE(store->setValue(kProgram + QStringLiteral("\\History Lists\\Open"), QStringLiteral("Item3"), QStringLiteral("x")));
+    ASSERT_TRUE(store->setValue(kProgram + QStringLiteral("\\History Lists\\Open"), QStringLiteral("Item3"),
+                                QStringLiteral("x")));
     ASSERT_TRUE(store->setValue(kProgram + QStringLiteral("\\History Lists"), QStringLiteral("kept?"), qint32(1)));
     ASSERT_TRUE(store->createKey(kProgram + QStringLiteral("\\History Lists\\Open\\Deeper")));
     EXPECT_TRUE(store->createKey(kProgram + QStringLiteral("\\history lists"))); // exists already
 
-    ASSERT_TRUE(store->replaceKey(kProgram + QStringLiteral("\\History Lists"), {{QStringLiteral("Count"), qint32(0)}}));
+    ASSERT_TRUE(
+        store->replaceKey(kProgram + QStringLiteral("\\History Lists"), {{QStringLiteral("Count"), qint32(0)}}));
     EXPECT_FALSE(store->keyExists(kProgram + QStringLiteral("\\History Lists\\Open")));
-    EXPECT_EQ(store->value(kProgram + QStringLiteral("\\History Lists"), QStringLiteral("Count")), RegistryValue(qint32(0)));
+    EXPECT_EQ(store->value(kProgram + QStringLiteral("\\History Lists"), QStringLiteral("Count")),
+              RegistryValue(qint32(0)));
     EXPECT_FALSE(store->value(kProgram + QStringLiteral("\\History Lists"), QStringLiteral("kept?")));
 
     EXPECT_TRUE(store->deleteKey(kProgram + QStringLiteral("\\HISTORY LISTS")));
@@ -93,7 +102,11 @@ TEST_P(RegistryStoreTest, DeleteAndReplaceTakeSubkeysAlong)
     EXPECT_FALSE(store->deleteKey(QString()));
     EXPECT_TRUE(store->keyExists(kProgram));
 
-    EXPECT_TRUE(store->deleteValue(kProgram + QStringLiteral("\\nothing\\here"), QStringLiteral("x")) == false);
+    ASSERT_TRUE(store->setValue(kProgram, QStringLiteral("Version"), QStringLiteral("1")));
+    EXPECT_TRUE(store->deleteValue(kProgram, QStringLiteral("VERSION")));
+    EXPECT_FALSE(store->value(kProgram, QStringLiteral("Version")));
+    EXPECT_FALSE(store->deleteValue(kProgram + QStringLiteral("\\nothing\\here"), QStringLiteral("x")));
+    EXPECT_FALSE(store->setValue(QStringLiteral("\\"), QStringLiteral("x"), qint32(1))); // the root holds no values
     // Key names are written between brackets; a line break in one is refused.
     EXPECT_FALSE(store->setValue(kProgram + QStringLiteral("\\bad\nkey"), QStringLiteral("x"), qint32(1)));
 }
@@ -105,7 +118,8 @@ TEST(RegistryFile, IsPlainTextOneKeyASection)
 {
     TestFolder folder;
     FileRegistryStore store(folder.path(QStringLiteral("registry.conf")));
-    store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("Main Window"), QStringLiteral("700, 120, 80, 950, wsNormal"));
+    store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("Main Window"),
+                   QStringLiteral("700, 120, 80, 950, wsNormal"));
     store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter"), qint32(400));
     store.setValue(kProgram + QStringLiteral("\\OS Classes"), QStringLiteral("Linux \"Debian\"\\x"), qint32(0));
     const QByteArray text = TestFolder::read(store.fileName());
@@ -167,14 +181,15 @@ TEST(RegistryFileProcesses, AValueWrittenByOneProcessIsReadByAFreshOne)
 {
     TestFolder folder;
     const QString file = folder.path(QStringLiteral("registry.conf"));
-    ASSERT_EQ(RunHelper({QStringLiteral("set"), file, kProgram + QStringLiteral("\\Options"), QStringLiteral("EditorPath"),
-                         QStringLiteral("/usr/bin/ed it")}),
+    ASSERT_EQ(RunHelper({QStringLiteral("set"), file, kProgram + QStringLiteral("\\Options"),
+                         QStringLiteral("EditorPath"), QStringLiteral("/usr/bin/ed it")}),
               0);
     FileRegistryStore store(file);
     EXPECT_EQ(Text(store.value(kProgram + QStringLiteral("\\options"), QStringLiteral("editorpath"))),
               QStringLiteral("/usr/bin/ed it"));
 
-    ASSERT_TRUE(store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter"), qint32(321)));
+    ASSERT_TRUE(
+        store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter"), qint32(321)));
     QByteArray output;
     ASSERT_EQ(RunHelper({QStringLiteral("get"), file, kProgram + QStringLiteral("\\FormInfo"),
                          QStringLiteral("HorizontalSplitter")},
@@ -200,8 +215,10 @@ TEST(RegistryFileProcesses, TwoWritersAtOnceLoseNoUpdate)
     const QString file = folder.path(QStringLiteral("registry.conf"));
     QProcess first;
     QProcess second;
-    first.start(QStringLiteral(REGISTRY_STORE_HELPER), {QStringLiteral("hammer"), file, QStringLiteral("A"), QStringLiteral("40")});
-    second.start(QStringLiteral(REGISTRY_STORE_HELPER), {QStringLiteral("hammer"), file, QStringLiteral("B"), QStringLiteral("40")});
+    first.start(QStringLiteral(REGISTRY_STORE_HELPER),
+                {QStringLiteral("hammer"), file, QStringLiteral("A"), QStringLiteral("40")});
+    second.start(QStringLiteral(REGISTRY_STORE_HELPER),
+                 {QStringLiteral("hammer"), file, QStringLiteral("B"), QStringLiteral("40")});
     ASSERT_TRUE(first.waitForFinished(120000));
     ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0);
@@ -219,7 +236,8 @@ TEST(RegistryFileProcesses, AWriterKilledMidWriteLeavesAWholeFile)
     const QString file = folder.path(QStringLiteral("registry.conf"));
     for (int attempt = 0; attempt < 5; ++attempt) {
         QProcess writer;
-        writer.start(QStringLiteral(REGISTRY_STORE_HELPER), {QStringLiteral("hammer"), file, QStringLiteral("W"), QStringLiteral("0")});
+        writer.start(QStringLiteral(REGISTRY_STORE_HELPER),
+                     {QStringLiteral("hammer"), file, QStringLiteral("W"), QStringLiteral("0")});
         ASSERT_TRUE(writer.waitForStarted());
         for (int wait = 0; wait < 200 && !QFile::exists(file); ++wait)
             QThread::msleep(10);

@@ -22,10 +22,11 @@ protected:
         static int argc = 1;
         static char name[] = "registry_widgets_test";
         static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        application = new QApplication(argc, argv);
     }
+    static void TearDownTestSuite() { delete application; }
 
+    static inline QApplication *application = nullptr;
     InMemoryRegistryStore store;
     TZulRegistryEnhanced registry{store, kProgram};
 };
@@ -70,7 +71,8 @@ TEST_F(RegistryWidgetsTest, ColumnWidthsApplyToTheColumnsThereAre)
     header.resizeSection(1, 200);
     header.resizeSection(2, 150);
     SetListViewInfo(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("ListViewInfo\\Main Window"), QString()), QStringLiteral("250, 200, 150"));
+    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("ListViewInfo\\Main Window"), QString()),
+              QStringLiteral("250, 200, 150"));
 
     registry.SetValue(QStringLiteral("ListViewInfo\\Main Window"), QStringLiteral("90, x, 70, 60, 50"));
     GetListViewInfo(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
@@ -90,7 +92,8 @@ TEST_F(RegistryWidgetsTest, MenuEntriesComeBackWithTheirHandler)
     QMenu restored;
     restored.addAction(QStringLiteral("stale"));
     QStringList clicked;
-    GetMenu(registry, QStringLiteral("History Lists\\Open"), restored, [&](QAction *action) { clicked.append(action->text()); });
+    GetMenu(registry, QStringLiteral("History Lists\\Open"), restored,
+            [&](QAction *action) { clicked.append(action->text()); });
     ASSERT_EQ(restored.actions().size(), 2);
     restored.actions()[1]->trigger();
     EXPECT_EQ(clicked, QStringList{QStringLiteral("/b.xml")});
