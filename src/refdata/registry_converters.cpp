@@ -1,0 +1,404 @@
+#include "refdata/registry_converters.h"
+
+#include "components/file_replace.h"
+#include "components/text_decoding.h"
+#include "components/text_utils.h"
+#include "components/user_prompts.h"
+#include "components/xml_text.h"
+#include "refdata/reference_files.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("RegistryConverters", text);
+}
+
+QString CannotConvert(const QString &input, const char *reason)
+{
+    return Tr("Cannot convert \"%1\".\r%2").arg(input, Tr(reason));
+}
+
+// A web page delivered instead of the registry: its first line names the document type.
+bool FirstLineIsHTML(const QString &fileName)
+{
+    const QString line = ReadFirstLine(fileName);
+    return line.toLower().contains(QLatin1StringView("<html>")) ||
+           line.toUpper().contains(QLatin1StringView("<!DOCTYPE HTML PUBLIC"));
+}
+
+// The refusals every converter shares, then the input's bytes. Reports and returns nothing
+// when the conversion must stop; an unreadable input stops it too, so the previous output
+// is never replaced by an empty file.
+std::optional<QByteArray> OpenRegistryInput(const QString &input, UserPrompts &prompts)
+{
+    if (!QFileInfo(input).isFile()) {
+        prompts.error(CannotConvert(input, "The file has been deleted or moved."));
+        return std::nullopt;
+    }
+    if (FirstLineIsHTML(input)) {
+        prompts.error(CannotConvert(input, "The file format is HTML-based."));
+        return std::nullopt;
+    }
+    if (IsXMLFile(input)) {
+        prompts.error(CannotConvert(input, "The file format is XML-based."));
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QString reason;
+    if (!ReadReferenceFile(input, &bytes, &reason)) {
+        prompts.error(Tr("Cannot read \"%1\".").arg(input));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
+{
+    QByteArray bytes;
+    if (byteOrderMark)
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+    for (const QString &row : rows) {
+        bytes += row.toUtf8();
+        bytes += "\r\n";
+    }
+    QString reason;
+    if (ReplaceFile(output, bytes, backup ? Backup::CopyExisting : Backup::None, &reason))
+        return true;
+    prompts.error(Tr("Cannot write \"%1\".").arg(output));
+    return false;
+}
+
+// Case-insensitive under the user's collation, each row's key computed once; rows that
+// compare equal keep their input order.
+void SortRows(QStringList &rows)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const QString &row : std::as_const(rows))
+        keys.push_back(collator.sortKey(row));
+    std::vector<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    QStringList sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype index : order)
+        sorted.append(std::move(rows[index]));
+    rows = std::move(sorted);
+}
+
+QString WithoutLeadingBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return text.mid(start);
+}
+
+QString WithoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
+}
+
+bool IsDecimal(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A code of a range bound: decimal digits of at most one byte's value.
+std::optional<int> RangeBound(const QString &text)
+{
+    if (!IsDecimal(text) || text.size() > 3)
+        return std::nullopt;
+    const int value = text.toInt();
+    return value <= kMaxRegistryCode ? std::optional<int>(value) : std::nullopt;
+}
+
+// Appends one row per code of the range "low-high"; false when the bounds are not codes.
+bool AppendRange(const QString &range, const QString &name, QStringList &rows)
+{
+    const qsizetype dash = range.indexOf(u'-');
+    const std::optional<int> low = RangeBound(range.left(dash).trimmed());
+    const std::optional<int> high = RangeBound(range.mid(dash + 1).trimmed());
+    if (!low || !high)
+        return false;
+    for (int code = *low; code <= *high; ++code)
+        rows.append(QString::number(code) + u'\t' + name);
+    return true;
+}
+
+// The DHCP and ICMP converters: the rows, or nothing (reported) when the input holds far
+// more rows than any registry of codes.
+bool CheckCodeRowCount(const QStringList &rows, const QString &input, UserPrompts &prompts)
+{
+    if (rows.size() <= kMaxCodeRows)
+        return true;
+    prompts.error(CannotConvert(input, "The file holds too many rows."));
+    return false;
+}
+
+void Tick(const KeepWindowResponsive &keepWindowResponsive)
+{
+    if (keepWindowResponsive)
+        keepWindowResponsive();
+}
+
+const QString kTab = QStringLiteral("\t");
+const QString kThreeBlanks = QStringLiteral("   ");
+
+} // namespace
+
+bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+                               const KeepWindowResponsive &keepWindowResponsive)
+{
+    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    if (!bytes)
+        return false;
+    const QString privateUse = QStringLiteral("Reserved (Private Use)");
+    QStringList rows;
+    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
+        Tick(keepWindowResponsive);
+        if (line.contains(QLatin1StringView("Sub-registry")) ||
+            line.startsWith(QLatin1StringView("DHCP Message Type 53 Values")))
+            break;
+        if (!line.contains(kThreeBlanks))
+            continue;
+        QStringList pieces = BreakApartText(line, line.contains(u'\t') ? kTab : kThreeBlanks, false);
+        if (pieces.size() == 1 && pieces[0].contains(privateUse))
+            pieces.append(privateUse);
+        if (pieces.size() < 2)
+            continue;
+        pieces[0] = WithoutLeadingBlanks(pieces[0]);
+        if (pieces.size() < 3 && pieces[0].contains(u'-')) {
+            // "224-254  Reserved (Private Use)": the name shares the code column.
+            const qsizetype blank = pieces[0].indexOf(u' ');
+            pieces[1] = blank < 0 ? QString() : pieces[0].mid(blank + 1);
+            pieces[0] = blank < 0 ? pieces[0] : pieces[0].left(blank);
+        }
+        if (pieces[0] == QLatin1StringView("Tag"))
+            continue;
+        const QString name = WithoutLeadingBlanks(pieces[1]);
+        if (pieces[0].contains(u'-')) {
+            AppendRange(pieces[0], name, rows);
+            if (!CheckCodeRowCount(rows, input, prompts))
+                return false;
+            continue;
+        }
+        const qsizetype tentatively = name.indexOf(QLatin1StringView(" (Tentatively"));
+        if (IsDecimal(pieces[0]))
+            rows.append(pieces[0] + u'\t' + (tentatively < 0 ? name : name.left(tentatively)));
+    }
+    return CheckCodeRowCount(rows, input, prompts) && WriteRows(rows, output, backup, false, prompts);
+}
+
+bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+                               const KeepWindowResponsive &keepWindowResponsive)
+{
+    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    if (!bytes)
+        return false;
+    QStringList rows;
+    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
+        Tick(keepWindowResponsive);
+        if (line.startsWith(QLatin1StringView("Code Fields")))
+            break;
+        const bool referenced = line.contains(u'[') && line.contains(u']');
+        const bool unassigned = (line.contains(QLatin1StringView("Unassigned")) ||
+                                 line.contains(QLatin1StringView("Alternate Host Address"))) &&
+                                !line.contains(u'*');
+        if (!referenced && !unassigned)
+            continue;
+        // The type column is six characters wide: "44-252" is followed by one blank, "20-29" by two.
+        QString separator = line.contains(u'\t') ? kTab : kThreeBlanks;
+        const qsizetype dash = line.indexOf(u'-');
+        if (dash >= 0) {
+            const QString afterDash = line.mid(dash + 1);
+            const qsizetype blank = afterDash.indexOf(u' ');
+            const qsizetype length = blank < 0 ? afterDash.size() : blank;
+            if (length == 3)
+                separator = QStringLiteral(" ");
+            else if (length == 2)
+                separator = QStringLiteral("  ");
+        }
+        QStringList pieces = BreakApartText(line, separator, false);
+        if (pieces.size() < 2)
+            continue;
+        const QString type = WithoutLeadingBlanks(pieces[0]);
+        if (type.contains(u'-')) {
+            // Bounds that are not codes are skipped rather than expanded into garbage.
+            AppendRange(type, WithoutTrailingBlanks(pieces[1]), rows);
+            if (!CheckCodeRowCount(rows, input, prompts))
+                return false;
+            continue;
+        }
+        QString name = WithoutLeadingBlanks(pieces[1]);
+        const qsizetype bracket = name.indexOf(u'[');
+        if (bracket >= 0)
+            name.truncate(bracket);
+        name = WithoutTrailingBlanks(name);
+        // The registry continues this name on its next line.
+        if (name == QLatin1StringView("ICMP messages utilized by experimental"))
+            name += QLatin1StringView(" mobility protocols such as Seamoby");
+        rows.append(type + u'\t' + name);
+    }
+    return CheckCodeRowCount(rows, input, prompts) && WriteRows(rows, output, backup, false, prompts);
+}
+
+bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+                    const KeepWindowResponsive &keepWindowResponsive)
+{
+    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    if (!bytes)
+        return false;
+    // The registry is UTF-8; older copies in a Windows code page are read as such.
+    const bool utf8 = IsValidUtf8(*bytes);
+    const QString text =
+        utf8 ? QString::fromUtf8(QByteArrayView(*bytes).sliced(ByteOrderMarkLength(*bytes) == 3 ? 3 : 0))
+             : DecodeText(*bytes);
+    const QString hex = QStringLiteral("(hex)");
+    QStringList rows;
+    for (const QString &entry : SplitTextLines(text)) {
+        Tick(keepWindowResponsive);
+        if (!entry.contains(hex))
+            continue;
+        QString line = entry;
+        line.remove(u'\t');
+        const qsizetype at = line.indexOf(hex);
+        QString key = WithoutTrailingBlanks(line.left(at));
+        key.remove(u'-');
+        const QString name = CleanRegistryText(line.mid(at + hex.size()), kAllCleanOptions);
+        rows.append(UnescapeXML(key + u'\t' + name, false));
+    }
+    SortRows(rows);
+    // Written in the encoding it was read in: UTF-8, marked as such unless the input was
+    // an unmarked code-page file.
+    const bool marked = utf8 || ByteOrderMarkLength(*bytes) > 0;
+    return WriteRows(rows, output, backup, marked, prompts);
+}
+
+bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+                            const KeepWindowResponsive &keepWindowResponsive)
+{
+    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    if (!bytes)
+        return false;
+    QStringList lines;
+    if (IsValidUtf8(*bytes)) {
+        const qsizetype bom = ByteOrderMarkLength(*bytes) == 3 ? 3 : 0;
+        lines = SplitTextLines(QString::fromUtf8(QByteArrayView(*bytes).sliced(bom)));
+    }
+    if (!lines.value(0).startsWith(QLatin1StringView("Registry,Assignment,Organization Name,Organization Address"))) {
+        prompts.error(CannotConvert(input, "The CSV header is incorrect."));
+        return false;
+    }
+    const QString comma = QStringLiteral(",");
+    QString registry;
+    bool invalidReported = false;
+    QStringList rows;
+    CleanOptions options = kAllCleanOptions;
+    bool hexKeys = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        Tick(keepWindowResponsive);
+        const QStringList pieces = BreakApartText(lines[i], comma, true, true);
+        if (pieces.size() < 4)
+            continue;
+        if (registry.isEmpty()) {
+            if (!IsKnownRegistry(pieces[0])) {
+                // Once is enough: a file of unknown rows would otherwise raise a box per line.
+                if (!invalidReported)
+                    prompts.error(Tr("Registry \"%1\" is invalid.").arg(pieces[0]));
+                invalidReported = true;
+                continue;
+            }
+            registry = pieces[0];
+            static const QStringList kFoldedRegistries = {QStringLiteral("MA-L"), QStringLiteral("MA-M"),
+                                                          QStringLiteral("MA-S"), QStringLiteral("IAB"),
+                                                          QStringLiteral("OpID")};
+            if (!kFoldedRegistries.contains(registry))
+                options &= ~CleanOptions(CleanOption::FoldLetters);
+            hexKeys = registry == QLatin1StringView("Ethertype") || registry == QLatin1StringView("EtherType");
+        }
+        if (pieces[0] != registry || pieces[1].startsWith(u' '))
+            continue;
+        QString key = pieces[1].toUpper();
+        if (hexKeys)
+            key = KeepHexDigits(key);
+        rows.append(UnescapeXML(key + u'\t' + CleanRegistryText(pieces[2], options), false));
+    }
+    SortRows(rows);
+    return WriteRows(rows, output, backup, false, prompts);
+}
+
+QString CleanRegistryText(const QString &text, CleanOptions options)
+{
+    QString result = text;
+    result.replace(u'\t', u' ');
+    result = WithoutTrailingBlanks(WithoutLeadingBlanks(result));
+    while (result.endsWith(QChar(0x2002)))
+        result.chop(1);
+    if (options & CleanOption::FoldLetters)
+        result = FoldToAscii(result);
+    if (options & CleanOption::FoldQuotes)
+        result = NormalizeQuotes(result);
+    if (options & CleanOption::PlainAscii) {
+        for (QChar &c : result) {
+            switch (c.unicode()) {
+            case 0x2013:
+                c = u'-';
+                break;
+            case 0x00A0:
+            case 0x2002:
+            case 0x3000:
+                c = u' ';
+                break;
+            case 0xFF0C:
+                c = u',';
+                break;
+            case 0xFF08:
+                c = u'(';
+                break;
+            case 0xFF09:
+                c = u')';
+                break;
+            default:
+                break;
+            }
+        }
+        result = ReplaceAllText(result, QStringLiteral("\u00FE"), QStringLiteral("th"), false);
+        result = ReplaceAllText(result, QStringLiteral("\u2116"), QStringLiteral("No."), false);
+        result = ReplaceAllText(result, QStringLiteral("\u2014"), QStringLiteral("--"), false);
+        result = StripNonAscii(result);
+        result.remove(u'"');
+        result.remove(u'?');
+    }
+    result = RemoveAllText(result, QStringLiteral("()"));
+    if (options & CleanOption::SingleBlanks)
+        result = CollapseRepeatedChar(result, u' ');
+    if (result.size() > 2 && result.front() == u'(' && result.indexOf(u')') == result.size() - 1)
+        result = result.mid(1, result.size() - 2);
+    return WithoutTrailingBlanks(result);
+}
+
+bool IsKnownRegistry(const QString &name)
+{
+    static const QStringList kRegistries = {
+        QStringLiteral("CID"),  QStringLiteral("Ethertype"), QStringLiteral("EtherType"),
+        QStringLiteral("IAB"),  QStringLiteral("MA-M"),      QStringLiteral("MAN_ID"),
+        QStringLiteral("OpID"), QStringLiteral("MA-L"),      QStringLiteral("MA-S")};
+    return kRegistries.contains(name);
+}
