@@ -18,24 +18,25 @@ bool IsLettersOnly(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
 
-bool HasOddQuoteCount(const QString &piece)
+bool HasOddQuoteCount(QStringView piece)
 {
     return piece.count(kQuote) % 2 == 1;
 }
 
-bool IsQuoted(const QString &piece)
+bool IsQuoted(QStringView piece)
 {
     return piece.size() >= 2 && piece.front() == kQuote && piece.back() == kQuote;
 }
 
-QString Unquoted(const QString &piece)
+QStringView Unquoted(QStringView piece)
 {
-    return IsQuoted(piece) ? piece.mid(1, piece.size() - 2) : piece;
+    return IsQuoted(piece) ? piece.sliced(1, piece.size() - 2) : piece;
 }
 
-QStringList SplitAtSeparator(const QString &text, const QString &separator, bool allowEmpty, bool caseSensitive)
+// The pieces as views into text; nothing is copied yet.
+QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, bool allowEmpty, bool caseSensitive)
 {
-    QStringList pieces;
+    QList<QStringView> pieces;
     if (separator.isEmpty()) {
         if (!text.isEmpty() || allowEmpty)
             pieces.append(text);
@@ -48,7 +49,7 @@ QStringList SplitAtSeparator(const QString &text, const QString &separator, bool
         const qsizetype found = text.indexOf(separator, start, cs);
         const qsizetype end = found < 0 ? text.size() : found;
         if (end > start || allowEmpty)
-            pieces.append(text.mid(start, end - start));
+            pieces.append(text.sliced(start, end - start));
         if (found < 0)
             break;
         start = found + separator.size();
@@ -58,19 +59,19 @@ QStringList SplitAtSeparator(const QString &text, const QString &separator, bool
 
 // Joins pieces that a quoted field split apart. Builds a new list instead of removing in
 // place, so a long line with many quotes stays linear.
-QStringList JoinQuotedPieces(const QStringList &pieces, const QString &separator, bool allowEmpty)
+QStringList JoinQuotedPieces(const QList<QStringView> &pieces, const QString &separator, bool allowEmpty)
 {
     QStringList out;
     out.reserve(pieces.size());
     bool joining = false;
     const qsizetype last = pieces.size() - 1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QString &piece = pieces[i];
+        const QStringView piece = pieces[i];
         if (!allowEmpty && piece == QLatin1StringView("\"\""))
             continue;
         if (!joining && HasOddQuoteCount(piece) && piece.startsWith(kQuote) && i != last) {
             joining = true;
-            out.append(piece);
+            out.append(piece.toString());
             continue;
         }
         if (joining) {
@@ -79,11 +80,11 @@ QStringList JoinQuotedPieces(const QStringList &pieces, const QString &separator
             joined += piece;
             if (HasOddQuoteCount(piece) && piece.endsWith(kQuote)) {
                 joining = false;
-                joined = Unquoted(joined);
+                joined = Unquoted(joined).toString();
             }
             continue;
         }
-        out.append(Unquoted(piece));
+        out.append(Unquoted(piece).toString());
     }
     return out;
 }
@@ -125,6 +126,20 @@ char FoldChar(char16_t c)
             return fold.to;
     }
     return 0;
+}
+
+// The characters of text for which keep(pointer to the character) holds, copied once.
+template <typename Keep> QString KeepIf(const QString &text, Keep keep)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    const QChar *end = text.constData() + text.size();
+    for (const QChar *c = text.constData(); c != end; ++c) {
+        if (keep(c))
+            *out++ = *c;
+    }
+    result.truncate(out - result.constData());
+    return result;
 }
 
 // Inserts the locale's group separator every three digits ("#,###").
@@ -170,9 +185,7 @@ qsizetype LongestFittingPrefix(const QString &text, const std::function<bool(qsi
 
 void TZulBreakApart::BreakApart()
 {
-    StringList = SplitAtSeparator(BaseString, BreakString, AllowEmptyString, CaseSensitive);
-    if (DoubleQuoteMode)
-        StringList = JoinQuotedPieces(StringList, BreakString, AllowEmptyString);
+    StringList = BreakApartText(BaseString, BreakString, AllowEmptyString, DoubleQuoteMode, CaseSensitive);
 }
 
 void TZulBreakApart::ReverseBreakApart()
@@ -193,35 +206,43 @@ void TZulBreakApart::ReverseBreakApart()
     BaseString = joined;
 }
 
-QStringList BreakApartText(const QString &text, const QString &separator, bool allowEmpty, bool doubleQuoteMode,
+QStringList BreakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode,
                            bool caseSensitive)
 {
-    TZulBreakApart breaker;
-    breaker.BaseString = text;
-    breaker.BreakString = separator;
-    breaker.AllowEmptyString = allowEmpty;
-    breaker.DoubleQuoteMode = doubleQuoteMode;
-    breaker.CaseSensitive = caseSensitive;
-    breaker.BreakApart();
-    return std::move(breaker.StringList);
+    const QList<QStringView> views = SplitAtSeparator(text, separator, allowEmpty, caseSensitive);
+    if (doubleQuoteMode && text.contains(kQuote))
+        return JoinQuotedPieces(views, separator, allowEmpty);
+    QStringList pieces;
+    pieces.reserve(views.size());
+    for (QStringView view : views)
+        pieces.append(view.toString());
+    return pieces;
 }
 
-QStringList SplitTextLines(const QString &text)
+QList<QStringView> SplitTextLineViews(QStringView text)
 {
-    QStringList lines;
+    QList<QStringView> lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
+        lines.append(text.sliced(start, i - start));
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(text.mid(start));
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    for (QStringView line : SplitTextLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 
@@ -240,26 +261,17 @@ QString RemoveAllText(const QString &text, const QString &search)
 
 QString KeepHexDigits(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'))
-            result += c;
-    }
-    return result;
+    return KeepIf(text, [](const QChar *c) {
+        const char16_t u = c->unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
 }
 
 QString CollapseRepeatedChar(const QString &text, QChar character)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && text[i] == character && text[i - 1] == character)
-            continue;
-        result += text[i];
-    }
-    return result;
+    const QChar *begin = text.constData();
+    return KeepIf(text,
+                  [begin, character](const QChar *c) { return c == begin || *c != character || c[-1] != character; });
 }
 
 QString FoldToAscii(const QString &text)
@@ -282,39 +294,38 @@ QString FoldToAscii(const QString &text)
 
 QString NormalizeQuotes(const QString &text)
 {
-    QString result = text;
-    for (QChar &c : result) {
+    const auto quoteOf = [](QChar c) -> char16_t {
         switch (c.unicode()) {
         case 0x0060:
         case 0x00B4:
         case 0x2018:
         case 0x2019:
         case 0x201A:
-            c = u'\'';
-            break;
+            return u'\'';
         case 0x201C:
         case 0x201D:
         case 0x201E:
         case 0x00AB:
         case 0x00BB:
-            c = u'"';
-            break;
+            return u'"';
         default:
-            break;
+            return 0;
         }
+    };
+    // Copies only when there is something to replace.
+    if (std::none_of(text.cbegin(), text.cend(), [&quoteOf](QChar c) { return quoteOf(c) != 0; }))
+        return text;
+    QString result = text;
+    for (QChar &c : result) {
+        if (const char16_t quote = quoteOf(c))
+            c = quote;
     }
     return result;
 }
 
 QString StripNonAscii(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            result += c;
-    }
-    return result;
+    return KeepIf(text, [](const QChar *c) { return c->unicode() < 0x80; });
 }
 
 QString MergeIntoList(const QString &list, const QString &value, const QString &separator, bool appendAlways,

@@ -25,12 +25,14 @@ public:
 };
 
 // BreakApart in one call.
-QStringList BreakApartText(const QString &text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
+QStringList BreakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
                            bool caseSensitive = true);
 
 // The lines of a text ended by CR LF, LF or CR; a line break at the very end makes no
 // extra empty line.
 QStringList SplitTextLines(const QString &text);
+// The same lines as views into text, for large files read once.
+QList<QStringView> SplitTextLineViews(QStringView text);
 
 // Every occurrence, left to right without overlap.
 QString ReplaceAllText(const QString &text, const QString &search, const QString &replacement, bool caseSensitive);

@@ -7,13 +7,12 @@
 #include "components/xml_text.h"
 #include "refdata/reference_files.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,13 +63,18 @@ std::optional<QByteArray> OpenRegistryInput(const QString &input, UserPrompts &p
 
 bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
 {
-    QByteArray bytes;
+    QString text;
     if (byteOrderMark)
-        bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+        text += QChar(0xFEFF);
+    qsizetype size = text.size();
+    for (const QString &row : rows)
+        size += row.size() + 2;
+    text.reserve(size);
     for (const QString &row : rows) {
-        bytes += row.toUtf8();
-        bytes += "\r\n";
+        text += row;
+        text += QLatin1StringView("\r\n");
     }
+    const QByteArray bytes = text.toUtf8();
     QString reason;
     if (ReplaceFile(output, bytes, backup ? Backup::CopyExisting : Backup::None, &reason))
         return true;
@@ -78,24 +82,50 @@ bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool
     return false;
 }
 
-// Case-insensitive under the user's collation, each row's key computed once; rows that
-// compare equal keep their input order.
+bool HasNonAscii(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+// Whole rows without regard to case. Rows start with hexadecimal keys, where every collation
+// gives the same order, so the case-folded code units are compared: the same result on every
+// machine, and no collation keys to build. Equal rows keep their input order.
 void SortRows(QStringList &rows)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
+    std::vector<std::string> keys;
     keys.reserve(rows.size());
-    for (const QString &row : std::as_const(rows))
-        keys.push_back(collator.sortKey(row));
-    std::vector<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    for (const QString &row : std::as_const(rows)) {
+        if (HasNonAscii(row)) {
+            keys.push_back(row.toCaseFolded().toStdString());
+            continue;
+        }
+        std::string key(std::size_t(row.size()), '\0');
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const char c = char(row[i].unicode());
+            key[std::size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        }
+        keys.push_back(std::move(key));
+    }
+    // The first eight bytes as a number decide almost every comparison without touching the keys.
+    struct Entry {
+        quint64 prefix;
+        qsizetype index;
+    };
+    std::vector<Entry> order;
+    order.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        quint64 prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            prefix = (prefix << 8) | (b < keys[i].size() ? static_cast<unsigned char>(keys[i][b]) : 0u);
+        order.push_back({prefix, qsizetype(i)});
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](const Entry &a, const Entry &b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : keys[std::size_t(a.index)] < keys[std::size_t(b.index)];
+    });
     QStringList sorted;
     sorted.reserve(rows.size());
-    for (qsizetype index : order)
-        sorted.append(std::move(rows[index]));
+    for (const Entry &entry : order)
+        sorted.append(std::move(rows[entry.index]));
     rows = std::move(sorted);
 }
 
@@ -150,6 +180,12 @@ bool CheckCodeRowCount(const QStringList &rows, const QString &input, UserPrompt
         return true;
     prompts.error(CannotConvert(input, "The file holds too many rows."));
     return false;
+}
+
+// The row with its XML entities decoded, apostrophes included.
+QString DecodeEntities(const QString &row)
+{
+    return row.contains(u'&') ? UnescapeXML(row, false) : row;
 }
 
 void Tick(const KeepWindowResponsive &keepWindowResponsive)
@@ -272,17 +308,17 @@ bool ConvertOUIFile(const QString &input, const QString &output, bool backup, Us
              : DecodeText(*bytes);
     const QString hex = QStringLiteral("(hex)");
     QStringList rows;
-    for (const QString &entry : SplitTextLines(text)) {
+    for (QStringView entry : SplitTextLineViews(text)) {
         Tick(keepWindowResponsive);
         if (!entry.contains(hex))
             continue;
-        QString line = entry;
+        QString line = entry.toString();
         line.remove(u'\t');
         const qsizetype at = line.indexOf(hex);
         QString key = WithoutTrailingBlanks(line.left(at));
         key.remove(u'-');
         const QString name = CleanRegistryText(line.mid(at + hex.size()), kAllCleanOptions);
-        rows.append(UnescapeXML(key + u'\t' + name, false));
+        rows.append(DecodeEntities(key + u'\t' + name));
     }
     SortRows(rows);
     // Written in the encoding it was read in: UTF-8, marked as such unless the input was
@@ -297,11 +333,10 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
     const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
     if (!bytes)
         return false;
-    QStringList lines;
-    if (IsValidUtf8(*bytes)) {
-        const qsizetype bom = ByteOrderMarkLength(*bytes) == 3 ? 3 : 0;
-        lines = SplitTextLines(QString::fromUtf8(QByteArrayView(*bytes).sliced(bom)));
-    }
+    QString text;
+    if (IsValidUtf8(*bytes))
+        text = QString::fromUtf8(QByteArrayView(*bytes).sliced(ByteOrderMarkLength(*bytes) == 3 ? 3 : 0));
+    const QList<QStringView> lines = SplitTextLineViews(text);
     if (!lines.value(0).startsWith(QLatin1StringView("Registry,Assignment,Organization Name,Organization Address"))) {
         prompts.error(CannotConvert(input, "The CSV header is incorrect."));
         return false;
@@ -338,7 +373,7 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
         QString key = pieces[1].toUpper();
         if (hexKeys)
             key = KeepHexDigits(key);
-        rows.append(UnescapeXML(key + u'\t' + CleanRegistryText(pieces[2], options), false));
+        rows.append(DecodeEntities(key + u'\t' + CleanRegistryText(pieces[2], options)));
     }
     SortRows(rows);
     return WriteRows(rows, output, backup, false, prompts);
@@ -347,15 +382,23 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
 QString CleanRegistryText(const QString &text, CleanOptions options)
 {
     QString result = text;
-    result.replace(u'\t', u' ');
-    result = WithoutTrailingBlanks(WithoutLeadingBlanks(result));
-    while (result.endsWith(QChar(0x2002)))
-        result.chop(1);
-    if (options & CleanOption::FoldLetters)
+    if (result.contains(u'\t'))
+        result.replace(u'\t', u' ');
+    QStringView trimmed = result;
+    while (!trimmed.isEmpty() && trimmed.front() == u' ')
+        trimmed = trimmed.sliced(1);
+    while (!trimmed.isEmpty() && trimmed.back() == u' ')
+        trimmed.chop(1);
+    while (!trimmed.isEmpty() && trimmed.back() == QChar(0x2002))
+        trimmed.chop(1);
+    result = trimmed.toString();
+    // Most names are ASCII already; only the quote folding and removals below concern them.
+    const bool nonAscii = HasNonAscii(result);
+    if (nonAscii && (options & CleanOption::FoldLetters))
         result = FoldToAscii(result);
     if (options & CleanOption::FoldQuotes)
         result = NormalizeQuotes(result);
-    if (options & CleanOption::PlainAscii) {
+    if (nonAscii && (options & CleanOption::PlainAscii)) {
         for (QChar &c : result) {
             switch (c.unicode()) {
             case 0x2013:
@@ -383,11 +426,14 @@ QString CleanRegistryText(const QString &text, CleanOptions options)
         result = ReplaceAllText(result, QStringLiteral("\u2116"), QStringLiteral("No."), false);
         result = ReplaceAllText(result, QStringLiteral("\u2014"), QStringLiteral("--"), false);
         result = StripNonAscii(result);
+    }
+    if (options & CleanOption::PlainAscii) {
         result.remove(u'"');
         result.remove(u'?');
     }
-    result = RemoveAllText(result, QStringLiteral("()"));
-    if (options & CleanOption::SingleBlanks)
+    if (result.contains(QLatin1StringView("()")))
+        result = RemoveAllText(result, QStringLiteral("()"));
+    if ((options & CleanOption::SingleBlanks) && result.contains(QLatin1StringView("  ")))
         result = CollapseRepeatedChar(result, u' ');
     if (result.size() > 2 && result.front() == u'(' && result.indexOf(u')') == result.size() - 1)
         result = result.mid(1, result.size() - 2);
