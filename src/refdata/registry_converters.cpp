@@ -172,16 +172,6 @@ bool AppendRange(const QString &range, const QString &name, QStringList &rows)
     return true;
 }
 
-// The DHCP and ICMP converters: the rows, or nothing (reported) when the input holds far
-// more rows than any registry of codes.
-bool CheckCodeRowCount(const QStringList &rows, const QString &input, UserPrompts &prompts)
-{
-    if (rows.size() <= kMaxCodeRows)
-        return true;
-    prompts.error(CannotConvert(input, "The file holds too many rows."));
-    return false;
-}
-
 // The row with its XML entities decoded, apostrophes included.
 QString DecodeEntities(const QString &row)
 {
@@ -197,102 +187,119 @@ void Tick(const KeepWindowResponsive &keepWindowResponsive)
 const QString kTab = QStringLiteral("\t");
 const QString kThreeBlanks = QStringLiteral("   ");
 
+enum class LineResult { Next, Stop };
+
+// The DHCP and ICMP registries: tables of one-byte codes read line by line in input order.
+// A file that yields far more rows than there are codes is refused, so a hostile list of
+// ranges can never fill memory.
+bool ConvertCodeRegistry(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+                         const KeepWindowResponsive &keepWindowResponsive,
+                         LineResult (*readLine)(const QString &line, QStringList &rows))
+{
+    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    if (!bytes)
+        return false;
+    QStringList rows;
+    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
+        Tick(keepWindowResponsive);
+        if (readLine(line, rows) == LineResult::Stop)
+            break;
+        if (rows.size() > kMaxCodeRows) {
+            prompts.error(CannotConvert(input, "The file holds too many rows."));
+            return false;
+        }
+    }
+    return WriteRows(rows, output, backup, false, prompts);
+}
+
+LineResult ReadDHCPLine(const QString &line, QStringList &rows)
+{
+    if (line.contains(QLatin1StringView("Sub-registry")) ||
+        line.startsWith(QLatin1StringView("DHCP Message Type 53 Values")))
+        return LineResult::Stop;
+    if (!line.contains(kThreeBlanks))
+        return LineResult::Next;
+    const QString privateUse = QStringLiteral("Reserved (Private Use)");
+    QStringList pieces = BreakApartText(line, line.contains(u'\t') ? kTab : kThreeBlanks, false);
+    if (pieces.size() == 1 && pieces[0].contains(privateUse))
+        pieces.append(privateUse);
+    if (pieces.size() < 2)
+        return LineResult::Next;
+    pieces[0] = WithoutLeadingBlanks(pieces[0]);
+    if (pieces.size() < 3 && pieces[0].contains(u'-')) {
+        // "224-254  Reserved (Private Use)": the name shares the code column.
+        const qsizetype blank = pieces[0].indexOf(u' ');
+        pieces[1] = blank < 0 ? QString() : pieces[0].mid(blank + 1);
+        pieces[0] = blank < 0 ? pieces[0] : pieces[0].left(blank);
+    }
+    if (pieces[0] == QLatin1StringView("Tag"))
+        return LineResult::Next;
+    const QString name = WithoutLeadingBlanks(pieces[1]);
+    if (pieces[0].contains(u'-')) {
+        AppendRange(pieces[0], name, rows);
+        return LineResult::Next;
+    }
+    const qsizetype tentatively = name.indexOf(QLatin1StringView(" (Tentatively"));
+    if (IsDecimal(pieces[0]))
+        rows.append(pieces[0] + u'\t' + (tentatively < 0 ? name : name.left(tentatively)));
+    return LineResult::Next;
+}
+
+LineResult ReadICMPLine(const QString &line, QStringList &rows)
+{
+    if (line.startsWith(QLatin1StringView("Code Fields")))
+        return LineResult::Stop;
+    const bool referenced = line.contains(u'[') && line.contains(u']');
+    const bool unassigned = (line.contains(QLatin1StringView("Unassigned")) ||
+                             line.contains(QLatin1StringView("Alternate Host Address"))) &&
+                            !line.contains(u'*');
+    if (!referenced && !unassigned)
+        return LineResult::Next;
+    // The type column is six characters wide: "44-252" is followed by one blank, "20-29" by two.
+    QString separator = line.contains(u'\t') ? kTab : kThreeBlanks;
+    const qsizetype dash = line.indexOf(u'-');
+    if (dash >= 0) {
+        const QString afterDash = line.mid(dash + 1);
+        const qsizetype blank = afterDash.indexOf(u' ');
+        const qsizetype length = blank < 0 ? afterDash.size() : blank;
+        if (length == 3)
+            separator = QStringLiteral(" ");
+        else if (length == 2)
+            separator = QStringLiteral("  ");
+    }
+    const QStringList pieces = BreakApartText(line, separator, false);
+    if (pieces.size() < 2)
+        return LineResult::Next;
+    const QString type = WithoutLeadingBlanks(pieces[0]);
+    if (type.contains(u'-')) {
+        // Bounds that are not codes are skipped rather than expanded into garbage.
+        AppendRange(type, WithoutTrailingBlanks(pieces[1]), rows);
+        return LineResult::Next;
+    }
+    QString name = WithoutLeadingBlanks(pieces[1]);
+    const qsizetype bracket = name.indexOf(u'[');
+    if (bracket >= 0)
+        name.truncate(bracket);
+    name = WithoutTrailingBlanks(name);
+    // The registry continues this name on its next line.
+    if (name == QLatin1StringView("ICMP messages utilized by experimental"))
+        name += QLatin1StringView(" mobility protocols such as Seamoby");
+    rows.append(type + u'\t' + name);
+    return LineResult::Next;
+}
+
 } // namespace
 
 bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsive &keepWindowResponsive)
 {
-    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
-    if (!bytes)
-        return false;
-    const QString privateUse = QStringLiteral("Reserved (Private Use)");
-    QStringList rows;
-    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
-        Tick(keepWindowResponsive);
-        if (line.contains(QLatin1StringView("Sub-registry")) ||
-            line.startsWith(QLatin1StringView("DHCP Message Type 53 Values")))
-            break;
-        if (!line.contains(kThreeBlanks))
-            continue;
-        QStringList pieces = BreakApartText(line, line.contains(u'\t') ? kTab : kThreeBlanks, false);
-        if (pieces.size() == 1 && pieces[0].contains(privateUse))
-            pieces.append(privateUse);
-        if (pieces.size() < 2)
-            continue;
-        pieces[0] = WithoutLeadingBlanks(pieces[0]);
-        if (pieces.size() < 3 && pieces[0].contains(u'-')) {
-            // "224-254  Reserved (Private Use)": the name shares the code column.
-            const qsizetype blank = pieces[0].indexOf(u' ');
-            pieces[1] = blank < 0 ? QString() : pieces[0].mid(blank + 1);
-            pieces[0] = blank < 0 ? pieces[0] : pieces[0].left(blank);
-        }
-        if (pieces[0] == QLatin1StringView("Tag"))
-            continue;
-        const QString name = WithoutLeadingBlanks(pieces[1]);
-        if (pieces[0].contains(u'-')) {
-            AppendRange(pieces[0], name, rows);
-            if (!CheckCodeRowCount(rows, input, prompts))
-                return false;
-            continue;
-        }
-        const qsizetype tentatively = name.indexOf(QLatin1StringView(" (Tentatively"));
-        if (IsDecimal(pieces[0]))
-            rows.append(pieces[0] + u'\t' + (tentatively < 0 ? name : name.left(tentatively)));
-    }
-    return CheckCodeRowCount(rows, input, prompts) && WriteRows(rows, output, backup, false, prompts);
+    return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadDHCPLine);
 }
 
 bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsive &keepWindowResponsive)
 {
-    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
-    if (!bytes)
-        return false;
-    QStringList rows;
-    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
-        Tick(keepWindowResponsive);
-        if (line.startsWith(QLatin1StringView("Code Fields")))
-            break;
-        const bool referenced = line.contains(u'[') && line.contains(u']');
-        const bool unassigned = (line.contains(QLatin1StringView("Unassigned")) ||
-                                 line.contains(QLatin1StringView("Alternate Host Address"))) &&
-                                !line.contains(u'*');
-        if (!referenced && !unassigned)
-            continue;
-        // The type column is six characters wide: "44-252" is followed by one blank, "20-29" by two.
-        QString separator = line.contains(u'\t') ? kTab : kThreeBlanks;
-        const qsizetype dash = line.indexOf(u'-');
-        if (dash >= 0) {
-            const QString afterDash = line.mid(dash + 1);
-            const qsizetype blank = afterDash.indexOf(u' ');
-            const qsizetype length = blank < 0 ? afterDash.size() : blank;
-            if (length == 3)
-                separator = QStringLiteral(" ");
-            else if (length == 2)
-                separator = QStringLiteral("  ");
-        }
-        QStringList pieces = BreakApartText(line, separator, false);
-        if (pieces.size() < 2)
-            continue;
-        const QString type = WithoutLeadingBlanks(pieces[0]);
-        if (type.contains(u'-')) {
-            // Bounds that are not codes are skipped rather than expanded into garbage.
-            AppendRange(type, WithoutTrailingBlanks(pieces[1]), rows);
-            if (!CheckCodeRowCount(rows, input, prompts))
-                return false;
-            continue;
-        }
-        QString name = WithoutLeadingBlanks(pieces[1]);
-        const qsizetype bracket = name.indexOf(u'[');
-        if (bracket >= 0)
-            name.truncate(bracket);
-        name = WithoutTrailingBlanks(name);
-        // The registry continues this name on its next line.
-        if (name == QLatin1StringView("ICMP messages utilized by experimental"))
-            name += QLatin1StringView(" mobility protocols such as Seamoby");
-        rows.append(type + u'\t' + name);
-    }
-    return CheckCodeRowCount(rows, input, prompts) && WriteRows(rows, output, backup, false, prompts);
+    return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadICMPLine);
 }
 
 bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
