@@ -1,5 +1,7 @@
 #include "refdata/reference_files.h"
 
+#include "refdata/flat_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,23 @@ const QString kDataFileList = QStringLiteral("Tessaly.def");
 QString WithSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Copies the shipped file name into folder unless the folder has it already.
+bool CopyShippedFile(const QString &shippedFolder, const QString &folder, const QString &name, QString *error)
+{
+    const QString source = WithSlash(shippedFolder) + name;
+    const QString target = WithSlash(folder) + name;
+    if (QFileInfo::exists(target) || !QFileInfo::exists(source))
+        return true;
+    if (!QDir().mkpath(WithSlash(folder)) || !QFile::copy(source, target)) {
+        if (error)
+            *error = QCoreApplication::translate("ReferenceFiles", "Cannot copy \"%1\" to \"%2\".").arg(source, target);
+        return false;
+    }
+    // The copy belongs to the user now: keep it writable even when the installed file is not.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    return true;
 }
 
 } // namespace
@@ -58,22 +77,9 @@ QString ShippedDataFolder(const QString &programFolder)
 
 bool ProvideSharedDefinitionFiles(const QString &shippedFolder, const QString &commonDefFilesPath, QString *error)
 {
-    const QString target = WithSlash(commonDefFilesPath);
     bool ok = true;
-    for (const QString &name : ShippedDefinitionFileNames()) {
-        const QString source = WithSlash(shippedFolder) + name;
-        if (QFileInfo::exists(target + name) || !QFileInfo::exists(source))
-            continue;
-        if (!QDir().mkpath(target) || !QFile::copy(source, target + name)) {
-            ok = false;
-            if (error)
-                *error = QCoreApplication::translate("ReferenceFiles", "Cannot copy \"%1\" to \"%2\".")
-                             .arg(source, target + name);
-            continue;
-        }
-        // The copy belongs to the user now: keep it writable even when the installed file is not.
-        QFile::setPermissions(target + name, QFile::permissions(target + name) | QFile::WriteOwner);
-    }
+    for (const QString &name : ShippedDefinitionFileNames())
+        ok = CopyShippedFile(shippedFolder, commonDefFilesPath, name, error) && ok;
     return ok;
 }
 
@@ -89,4 +95,15 @@ QString DataFileListPath(const QString &defFilesPath, const QString &shippedFold
     if (!defFilesPath.isEmpty() && QFileInfo::exists(own))
         return own;
     return WithSlash(shippedFolder) + kDataFileList;
+}
+
+bool LoadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error)
+{
+    if (file.Count() >= 0)
+        return true;
+    const QFileInfo target(file.FileName);
+    bool ok = true;
+    if (ShippedDefinitionFileNames().contains(target.fileName()))
+        ok = CopyShippedFile(shippedFolder, target.absolutePath(), target.fileName(), error);
+    return file.Initialize(error) && ok;
 }

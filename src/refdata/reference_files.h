@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TZulFlatFile;
+
 // Registry downloads and definition files are a few megabytes; anything far larger is not
 // one of them and is refused instead of filling memory.
 constexpr qint64 kMaxReferenceFileSize = qint64(64) * 1024 * 1024;
@@ -31,3 +33,9 @@ QString DefaultCommonDefFilesPath();
 // Where the data-file list is read: defFilesPath when it holds the file, else the shipped
 // data folder.
 QString DataFileListPath(const QString &defFilesPath, const QString &shippedFolder);
+
+// Loads a definition file component before it is first read (a count below zero): when its
+// file is missing, the shipped file of the same name is copied there first. False with the
+// reason in *error when the copy or the read fails; the component is loaded (maybe empty)
+// all the same.
+bool LoadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error = nullptr);

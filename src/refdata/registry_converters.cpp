@@ -40,8 +40,15 @@ bool FirstLineIsHTML(const QString &fileName)
 // is never replaced by an empty file.
 std::optional<QByteArray> OpenRegistryInput(const QString &input, UserPrompts &prompts)
 {
-    if (!QFileInfo(input).isFile()) {
+    const QFileInfo info(input);
+    if (!info.isFile()) {
         prompts.error(CannotConvert(input, "The file has been deleted or moved."));
+        return std::nullopt;
+    }
+    // Checked before the first line is sniffed: a huge file without line breaks would
+    // otherwise be read whole just to find its first line.
+    if (info.size() > kMaxReferenceFileSize) {
+        prompts.error(Tr("Cannot read \"%1\".").arg(input));
         return std::nullopt;
     }
     if (FirstLineIsHTML(input)) {

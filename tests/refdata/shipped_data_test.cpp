@@ -86,3 +86,27 @@ TEST(ShippedData, IsCopiedOnceWithoutTouchingTheUsersFiles)
     EXPECT_EQ(DataFileListPath(common, kBuildData), common + QStringLiteral("Tessaly.def"));
     EXPECT_TRUE(DefaultCommonDefFilesPath().endsWith(QStringLiteral("/Orvane/Common Files/")));
 }
+
+TEST(ShippedData, IsLoadedOnFirstUse)
+{
+    TestFolder home;
+    const QString common = home.path(QStringLiteral("Common Files/"));
+    TZulFlatFile icmp;
+    icmp.FileName = common + QStringLiteral("ICMPTypes.def");
+    ASSERT_TRUE(LoadOnFirstUse(icmp, kBuildData));
+    EXPECT_EQ(icmp.Count(), 256);
+    EXPECT_TRUE(QFile::exists(icmp.FileName));
+    EXPECT_FALSE(QFile::exists(common + QStringLiteral("DHCPOptions.def"))); // only what is used
+
+    // Loaded once: a later change on disk waits for an explicit Initialize.
+    QFile(icmp.FileName).remove();
+    EXPECT_TRUE(LoadOnFirstUse(icmp, kBuildData));
+    EXPECT_FALSE(QFile::exists(icmp.FileName));
+
+    // The user's own file is read, never replaced.
+    TZulFlatFile own;
+    own.FileName = home.write(QStringLiteral("DHCPOptions.def"), "1\tMine\r\n");
+    ASSERT_TRUE(LoadOnFirstUse(own, kBuildData));
+    EXPECT_EQ(own.Count(), 1);
+    EXPECT_EQ(own.GetValueData(QStringLiteral("1")), QStringLiteral("Mine"));
+}
