@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -99,17 +98,17 @@ bool HasNonAscii(const QString &text)
 // machine, and no collation keys to build. Equal rows keep their input order.
 void SortRows(QStringList &rows)
 {
-    std::vector<std::string> keys;
+    std::vector<QByteArray> keys;
     keys.reserve(rows.size());
     for (const QString &row : std::as_const(rows)) {
         if (HasNonAscii(row)) {
-            keys.push_back(row.toCaseFolded().toStdString());
+            keys.push_back(row.toCaseFolded().toUtf8());
             continue;
         }
-        std::string key(std::size_t(row.size()), '\0');
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const char c = char(row[i].unicode());
-            key[std::size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        QByteArray key = row.toLatin1();
+        for (char &c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + ('a' - 'A'));
         }
         keys.push_back(std::move(key));
     }
@@ -122,7 +121,7 @@ void SortRows(QStringList &rows)
     order.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         quint64 prefix = 0;
-        for (std::size_t b = 0; b < 8; ++b)
+        for (qsizetype b = 0; b < 8; ++b)
             prefix = (prefix << 8) | (b < keys[i].size() ? static_cast<unsigned char>(keys[i][b]) : 0u);
         order.push_back({prefix, qsizetype(i)});
     }
