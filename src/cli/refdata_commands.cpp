@@ -8,7 +8,7 @@
 
 namespace {
 
-using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsive &);
+using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsiveHook &);
 
 struct ConverterKind {
     const char *name;

@@ -44,12 +44,11 @@ struct MatchContextDeleter {
     void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
 };
 
-} // namespace
-
-QList<TFlatFileData> TZulFlatFile::ParseRows(const QString &text, const QString &separator)
+// The rows of a definition file's text, in file order.
+QList<TFlatFileData> ParseRows(const QString &text, const QString &separator)
 {
     QList<TFlatFileData> rows;
-    for (const QString &line : SplitTextLines(text)) {
+    for (QStringView line : SplitTextLineViews(text)) {
         if (line.isEmpty() || line.front() == u'#')
             continue;
         const QStringList pieces = BreakApartText(line, separator, false, false, false);
@@ -59,6 +58,8 @@ QList<TFlatFileData> TZulFlatFile::ParseRows(const QString &text, const QString 
     }
     return rows;
 }
+
+} // namespace
 
 void TZulFlatFile::clear()
 {

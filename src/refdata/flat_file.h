@@ -57,9 +57,6 @@ public:
     int SearchValue(const QString &AValue, bool CaseSensitive, QString *error = nullptr);
     int SearchValueData(const QString &AValueData, bool CaseSensitive, QString *error = nullptr);
 
-    // The rows of a definition file's text, in file order.
-    static QList<TFlatFileData> ParseRows(const QString &text, const QString &separator);
-
 private:
     enum class SearchField { Value, ValueData };
     int search(const QString &pattern, bool caseSensitive, SearchField field, QString *error);

@@ -184,7 +184,7 @@ QString DecodeEntities(const QString &row)
     return row.contains(u'&') ? UnescapeXML(row, false) : row;
 }
 
-void Tick(const KeepWindowResponsive &keepWindowResponsive)
+void Tick(const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     if (keepWindowResponsive)
         keepWindowResponsive();
@@ -199,7 +199,7 @@ enum class LineResult { Next, Stop };
 // A file that yields far more rows than there are codes is refused, so a hostile list of
 // ranges can never fill memory.
 bool ConvertCodeRegistry(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                         const KeepWindowResponsive &keepWindowResponsive,
+                         const KeepWindowResponsiveHook &keepWindowResponsive,
                          LineResult (*readLine)(const QString &line, QStringList &rows))
 {
     const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
@@ -297,19 +297,19 @@ LineResult ReadICMPLine(const QString &line, QStringList &rows)
 } // namespace
 
 bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                               const KeepWindowResponsive &keepWindowResponsive)
+                               const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadDHCPLine);
 }
 
 bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                               const KeepWindowResponsive &keepWindowResponsive)
+                               const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadICMPLine);
 }
 
 bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                    const KeepWindowResponsive &keepWindowResponsive)
+                    const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
     if (!bytes)
@@ -341,7 +341,7 @@ bool ConvertOUIFile(const QString &input, const QString &output, bool backup, Us
 }
 
 bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                            const KeepWindowResponsive &keepWindowResponsive)
+                            const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
     if (!bytes)

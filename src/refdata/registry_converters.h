@@ -9,20 +9,20 @@ class UserPrompts;
 
 // Filled by the editor to tell the window system it is alive during a long conversion
 // (without running user input); the converters call it once per input line.
-using KeepWindowResponsive = std::function<void()>;
+using KeepWindowResponsiveHook = std::function<void()>;
 
 // Each converter reads one published registry file and replaces the definition file
 // output with its rows, keeping a backup copy of the previous output when backup is set.
 // Problems are reported through prompts with the program's messages. Returns true when the
 // output was written; the input is never changed.
 bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                               const KeepWindowResponsive &keepWindowResponsive = {});
+                               const KeepWindowResponsiveHook &keepWindowResponsive = {});
 bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                               const KeepWindowResponsive &keepWindowResponsive = {});
+                               const KeepWindowResponsiveHook &keepWindowResponsive = {});
 bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                    const KeepWindowResponsive &keepWindowResponsive = {});
+                    const KeepWindowResponsiveHook &keepWindowResponsive = {});
 bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
-                            const KeepWindowResponsive &keepWindowResponsive = {});
+                            const KeepWindowResponsiveHook &keepWindowResponsive = {});
 
 enum class CleanOption {
     FoldLetters = 0x1,  // accented and look-alike letters become ASCII letters

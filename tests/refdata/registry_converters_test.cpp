@@ -13,7 +13,7 @@ QString S(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsive &);
+using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsiveHook &);
 
 // "a\tb" rows joined with CR LF line ends.
 QByteArray Lines(std::initializer_list<const char *> rows)
