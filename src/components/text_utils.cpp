@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -44,6 +45,7 @@ QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, 
     }
     const Qt::CaseSensitivity cs =
         (!caseSensitive && IsLettersOnly(separator)) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    pieces.reserve(8);
     qsizetype start = 0;
     for (;;) {
         const qsizetype found = text.indexOf(separator, start, cs);
@@ -57,11 +59,22 @@ QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, 
     return pieces;
 }
 
-// Joins pieces that a quoted field split apart. Builds a new list instead of removing in
-// place, so a long line with many quotes stays linear.
-QStringList JoinQuotedPieces(const QList<QStringView> &pieces, const QString &separator, bool allowEmpty)
+template <typename Piece> Piece MakePiece(QStringView view)
 {
-    QStringList out;
+    if constexpr (std::is_same_v<Piece, QStringView>)
+        return view;
+    else
+        return view.toString();
+}
+
+// Joins pieces that a quoted field split apart. Builds a new list instead of removing in
+// place, so a long line with many quotes stays linear. Piece is QStringView where every
+// joined field is a span of the text (no piece dropped, the separator matched exactly),
+// which copies nothing; QString otherwise.
+template <typename Piece>
+QList<Piece> JoinQuotedPieces(const QList<QStringView> &pieces, const QString &separator, bool allowEmpty)
+{
+    QList<Piece> out;
     out.reserve(pieces.size());
     bool joining = false;
     const qsizetype last = pieces.size() - 1;
@@ -71,22 +84,35 @@ QStringList JoinQuotedPieces(const QList<QStringView> &pieces, const QString &se
             continue;
         if (!joining && HasOddQuoteCount(piece) && piece.startsWith(kQuote) && i != last) {
             joining = true;
-            out.append(piece.toString());
+            out.append(MakePiece<Piece>(piece));
             continue;
         }
         if (joining) {
-            QString &joined = out.back();
-            joined += separator;
-            joined += piece;
+            Piece &joined = out.back();
+            if constexpr (std::is_same_v<Piece, QStringView>) {
+                joined = QStringView(joined.data(), piece.data() + piece.size());
+            } else {
+                joined += separator;
+                joined += piece;
+            }
             if (HasOddQuoteCount(piece) && piece.endsWith(kQuote)) {
                 joining = false;
-                joined = Unquoted(joined).toString();
+                joined = MakePiece<Piece>(Unquoted(joined));
             }
             continue;
         }
-        out.append(Unquoted(piece).toString());
+        out.append(MakePiece<Piece>(Unquoted(piece)));
     }
     return out;
+}
+
+QStringList ToStrings(const QList<QStringView> &views)
+{
+    QStringList strings;
+    strings.reserve(views.size());
+    for (QStringView view : views)
+        strings.append(view.toString());
+    return strings;
 }
 
 struct Fold {
@@ -210,13 +236,19 @@ QStringList BreakApartText(QStringView text, const QString &separator, bool allo
                            bool caseSensitive)
 {
     const QList<QStringView> views = SplitAtSeparator(text, separator, allowEmpty, caseSensitive);
-    if (doubleQuoteMode && text.contains(kQuote))
-        return JoinQuotedPieces(views, separator, allowEmpty);
-    QStringList pieces;
-    pieces.reserve(views.size());
-    for (QStringView view : views)
-        pieces.append(view.toString());
-    return pieces;
+    if (!doubleQuoteMode || !text.contains(kQuote))
+        return ToStrings(views);
+    const bool spans = allowEmpty && (caseSensitive || !IsLettersOnly(separator));
+    return spans ? ToStrings(JoinQuotedPieces<QStringView>(views, separator, allowEmpty))
+                 : JoinQuotedPieces<QString>(views, separator, allowEmpty);
+}
+
+QList<QStringView> BreakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode)
+{
+    const QList<QStringView> views = SplitAtSeparator(text, separator, true, true);
+    if (!doubleQuoteMode || !text.contains(kQuote))
+        return views;
+    return JoinQuotedPieces<QStringView>(views, separator, true);
 }
 
 QList<QStringView> SplitTextLineViews(QStringView text)

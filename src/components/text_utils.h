@@ -27,6 +27,9 @@ public:
 // BreakApart in one call.
 QStringList BreakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
                            bool caseSensitive = true);
+// BreakApartText with empty pieces kept and the separator matched exactly, as views into
+// text: nothing is copied, for large files split line by line.
+QList<QStringView> BreakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode);
 
 // The lines of a text ended by CR LF, LF or CR; a line break at the very end makes no
 // extra empty line.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -93,40 +94,44 @@ bool HasNonAscii(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
 }
 
+// The first eight code units of a row, case-folded, packed so that comparing the numbers
+// orders rows as QString::compare without regard to case does; a surrogate ends the packed
+// part with the highest values, as a code point beyond U+FFFF sorts after every other.
+std::array<quint64, 2> FoldedPrefix(const QString &row)
+{
+    std::array<quint64, 2> prefix{0, 0};
+    bool surrogate = false;
+    for (qsizetype i = 0; i < 8; ++i) {
+        quint64 unit = 0;
+        if (surrogate || (i < row.size() && row[i].isSurrogate())) {
+            surrogate = true;
+            unit = 0xFFFF;
+        } else if (i < row.size()) {
+            unit = row[i].toCaseFolded().unicode();
+        }
+        prefix[std::size_t(i / 4)] = (prefix[std::size_t(i / 4)] << 16) | unit;
+    }
+    return prefix;
+}
+
 // Whole rows without regard to case. Rows start with hexadecimal keys, where every collation
 // gives the same order, so the case-folded code units are compared: the same result on every
 // machine, and no collation keys to build. Equal rows keep their input order.
 void SortRows(QStringList &rows)
 {
-    std::vector<QByteArray> keys;
-    keys.reserve(rows.size());
-    for (const QString &row : std::as_const(rows)) {
-        if (HasNonAscii(row)) {
-            keys.push_back(row.toCaseFolded().toUtf8());
-            continue;
-        }
-        QByteArray key = row.toLatin1();
-        for (char &c : key) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c + ('a' - 'A'));
-        }
-        keys.push_back(std::move(key));
-    }
-    // The first eight bytes as a number decide almost every comparison without touching the keys.
     struct Entry {
-        quint64 prefix;
+        std::array<quint64, 2> prefix;
         qsizetype index;
     };
     std::vector<Entry> order;
-    order.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        quint64 prefix = 0;
-        for (qsizetype b = 0; b < 8; ++b)
-            prefix = (prefix << 8) | (b < keys[i].size() ? static_cast<unsigned char>(keys[i][b]) : 0u);
-        order.push_back({prefix, qsizetype(i)});
-    }
-    std::stable_sort(order.begin(), order.end(), [&keys](const Entry &a, const Entry &b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : keys[std::size_t(a.index)] < keys[std::size_t(b.index)];
+    order.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order.push_back({FoldedPrefix(rows[i]), i});
+    // The packed prefix decides almost every comparison without touching the rows.
+    std::stable_sort(order.begin(), order.end(), [&rows](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return QString::compare(rows[a.index], rows[b.index], Qt::CaseInsensitive) < 0;
     });
     QStringList sorted;
     sorted.reserve(rows.size());
@@ -362,18 +367,18 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
     bool hexKeys = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         Tick(keepWindowResponsive);
-        const QStringList pieces = BreakApartText(lines[i], comma, true, true);
+        const QList<QStringView> pieces = BreakApartViews(lines[i], comma, true);
         if (pieces.size() < 4)
             continue;
         if (registry.isEmpty()) {
-            if (!IsKnownRegistry(pieces[0])) {
+            if (!IsKnownRegistry(pieces[0].toString())) {
                 // Once is enough: a file of unknown rows would otherwise raise a box per line.
                 if (!invalidReported)
                     prompts.error(Tr("Registry \"%1\" is invalid.").arg(pieces[0]));
                 invalidReported = true;
                 continue;
             }
-            registry = pieces[0];
+            registry = pieces[0].toString();
             static const QStringList kFoldedRegistries = {QStringLiteral("MA-L"), QStringLiteral("MA-M"),
                                                           QStringLiteral("MA-S"), QStringLiteral("IAB"),
                                                           QStringLiteral("OpID")};
@@ -383,10 +388,10 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
         }
         if (pieces[0] != registry || pieces[1].startsWith(u' '))
             continue;
-        QString key = pieces[1].toUpper();
+        QString key = pieces[1].toString().toUpper();
         if (hexKeys)
             key = KeepHexDigits(key);
-        rows.append(DecodeEntities(key + u'\t' + CleanRegistryText(pieces[2], options)));
+        rows.append(DecodeEntities(key + u'\t' + CleanRegistryText(pieces[2].toString(), options)));
     }
     SortRows(rows);
     return WriteRows(rows, output, backup, false, prompts);

@@ -68,6 +68,12 @@ TEST(BreakApart, SplitsByEveryRule)
         breaker.StringList = L({"stale"});
         breaker.BreakApart();
         EXPECT_EQ(breaker.StringList, c.expected) << c.text << " at " << c.separator;
+        if (c.allowEmpty) {
+            QStringList viewed;
+            for (QStringView view : BreakApartViews(breaker.BaseString, breaker.BreakString, c.doubleQuotes))
+                viewed.append(view.toString());
+            EXPECT_EQ(viewed, c.expected) << c.text << " at " << c.separator << " as views";
+        }
     }
 }
 

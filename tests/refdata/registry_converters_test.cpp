@@ -293,3 +293,17 @@ TEST(CleanRegistryText, KnowsTheIEEERegistries)
     for (const char *name : {"ma-l", "MA-X", "", "Registry"})
         EXPECT_FALSE(IsKnownRegistry(S(name))) << name;
 }
+
+TEST(OUIFile, SortsWithoutRegardToCaseKeepingEqualRowsInOrder)
+{
+    TestFolder folder;
+    const QString input = folder.write(S("oui.txt"), "00-00-0B   (hex)\t\tAcme\r\n"
+                                                     "00-00-0a   (hex)\t\tAlpha Two\r\n"
+                                                     "00-00-0A   (hex)\t\talpha One\r\n"
+                                                     "00-00-0A   (hex)\t\tACME\r\n"
+                                                     "00-00-0A   (hex)\t\tAcme\r\n"
+                                                     "00-00-0A   (hex)\t\t\xC3\x89ric\r\n");
+    const Conversion result = Convert(ConvertOUIFile, input, folder);
+    EXPECT_EQ(result.output, "\xEF\xBB\xBF" + Lines({"00000A\tACME", "00000A\tAcme", "00000A\talpha One",
+                                                     "00000a\tAlpha Two", "00000A\tEric", "00000B\tAcme"}));
+}
