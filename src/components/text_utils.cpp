@@ -47,8 +47,9 @@ QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, 
         (!caseSensitive && IsLettersOnly(separator)) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     pieces.reserve(8);
     qsizetype start = 0;
+    const bool oneChar = separator.size() == 1 && cs == Qt::CaseSensitive;
     for (;;) {
-        const qsizetype found = text.indexOf(separator, start, cs);
+        const qsizetype found = oneChar ? text.indexOf(separator.front(), start) : text.indexOf(separator, start, cs);
         const qsizetype end = found < 0 ? text.size() : found;
         if (end > start || allowEmpty)
             pieces.append(text.sliced(start, end - start));

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -70,18 +71,21 @@ std::optional<QByteArray> OpenRegistryInput(const QString &input, UserPrompts &p
 
 bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
 {
-    QString text;
-    if (byteOrderMark)
-        text += QChar(0xFEFF);
-    qsizetype size = text.size();
+    // Encoded straight into one buffer: three bytes per UTF-16 code unit at the most.
+    qsizetype units = 1;
     for (const QString &row : rows)
-        size += row.size() + 2;
-    text.reserve(size);
+        units += row.size() + 2;
+    QByteArray bytes(units * 3, Qt::Uninitialized);
+    char *out = bytes.data();
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    if (byteOrderMark)
+        out = encoder.appendToBuffer(out, QStringView(u"\uFEFF"));
     for (const QString &row : rows) {
-        text += row;
-        text += QLatin1StringView("\r\n");
+        out = encoder.appendToBuffer(out, row);
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    const QByteArray bytes = text.toUtf8();
+    bytes.truncate(out - bytes.constData());
     QString reason;
     if (ReplaceFile(output, bytes, backup ? Backup::CopyExisting : Backup::None, &reason))
         return true;
