@@ -24,8 +24,8 @@ measure() {
 }
 
 printf '%-9s %11s %11s %11s %11s %10s %10s\n' input conv_wall conv_cpu sort_wall sort_cpu ratio_wall ratio_cpu
-for spec in oui:oui.txt csv:oui.csv csv:mam.csv; do
-  kind=${spec%%:*} name=${spec#*:} file=$ieee/${spec#*:}
+for job in oui:oui.txt csv:oui.csv csv:mam.csv; do
+  kind=${job%%:*} name=${job#*:} file=$ieee/${job#*:}
   read -r cw cc < <(measure "$cli" convert "$kind" "$file" "$out/$name.def")
   read -r sw sc < <(measure env LC_ALL=C sort -f "$file")
   awk -v n="$name" -v cw="$cw" -v cc="$cc" -v sw="$sw" -v sc="$sc" \
