@@ -7,7 +7,7 @@ namespace {
 std::vector<CliCommand> AllCommands()
 {
     std::vector<CliCommand> commands;
-    for (const auto group : {DocumentCommands()})
+    for (const auto group : {DocumentCommands(), RefdataCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

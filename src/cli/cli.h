@@ -44,6 +44,7 @@ struct CliCommand {
 
 // The commands of each subsystem, in the order the overview lists them.
 std::span<const CliCommand> DocumentCommands();
+std::span<const CliCommand> RefdataCommands();
 
 // Runs one command line (arguments without the program name); returns the exit code.
 int RunCli(const QStringList &arguments, CliContext &context);

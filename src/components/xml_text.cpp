@@ -81,9 +81,11 @@ QString ReadFirstLine(const QString &fileName, QString *error)
             *error = file.errorString();
         return QString();
     }
-    // Lines of interest are short; read in blocks until a line end turns up.
+    // Lines of interest are short; read in blocks until a line end turns up, and never more
+    // than a megabyte of a file that has none.
+    constexpr qsizetype kLongestLine = 1 << 20;
     QByteArray head;
-    while (!file.atEnd()) {
+    while (!file.atEnd() && head.size() < kLongestLine) {
         const QByteArray block = file.read(4096);
         if (block.isEmpty())
             break;

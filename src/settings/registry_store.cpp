@@ -290,7 +290,10 @@ namespace {
 
 // The largest settings file read; anything bigger is not ours.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-constexpr int kLockTimeoutMs = 5000;
+constexpr int kLockTimeoutMs = 10000;
+// A writer killed while it made the lock leaves a lock file without its process id; such a
+// lock counts as stale after this long (a write takes milliseconds).
+constexpr int kStaleLockMs = 3000;
 
 // A missing file is an empty tree; an unreadable one fails.
 bool LoadTree(const QString &fileName, RegistryKey *root)
@@ -330,6 +333,7 @@ bool FileRegistryStore::modify(const std::function<bool(RegistryKey &)> &writer)
         return false;
     // The lock keeps two instances from reading the same version and losing one's change.
     QLockFile lock(fileName_ + QLatin1StringView(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
     if (!lock.tryLock(kLockTimeoutMs))
         return false;
     RegistryKey root;

@@ -1,0 +1,64 @@
+// Loads a vendors file and times hardware-address look-ups on it.
+#include "refdata/flat_file.h"
+#include "refdata/vendor_lookup.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <random>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        out << "Usage: refdata_lookup_bench VENDORS_DEF [COUNT]\n";
+        return 2;
+    }
+    const int count = arguments.size() > 2 ? arguments[2].toInt() : 100000;
+
+    TZulFlatFile vendors;
+    vendors.FileName = arguments[1];
+    QElapsedTimer timer;
+    timer.start();
+    if (!vendors.Initialize() || vendors.Count() <= 0) {
+        out << "Cannot load " << arguments[1] << '\n';
+        return 1;
+    }
+    const double loadMs = double(timer.nsecsElapsed()) / 1e6;
+
+    // Every fourth address is unknown; the known ones come in the typed forms users write.
+    std::mt19937 random(42);
+    QStringList addresses;
+    addresses.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString key = i % 4 == 3 ? QStringLiteral("FFFFF%1").arg(i % 10)
+                                       : vendors.GetValueByIndex(int(random() % unsigned(vendors.Count())));
+        const QString block = key.left(6).toLower();
+        switch (i % 3) {
+        case 0:
+            addresses.append(block.left(2) + u':' + block.mid(2, 2) + u':' + block.mid(4, 2) +
+                             QStringLiteral(":aa:bb:cc"));
+            break;
+        case 1:
+            addresses.append(block.left(4) + u'.' + block.mid(4, 2) + QStringLiteral("aa.bbcc"));
+            break;
+        default:
+            addresses.append(block + QStringLiteral("aabbcc"));
+            break;
+        }
+    }
+
+    timer.restart();
+    int found = 0;
+    for (const QString &address : std::as_const(addresses))
+        found += LookUpVendor(vendors, address).isEmpty() ? 0 : 1;
+    const double lookupNs = double(timer.nsecsElapsed());
+
+    out << "rows " << vendors.Count() << ", load " << QString::number(loadMs, 'f', 1) << " ms\n";
+    out << count << " look-ups (" << found << " found): " << QString::number(lookupNs / 1e6, 'f', 1) << " ms, "
+        << QString::number(lookupNs / count / 1000.0, 'f', 2) << " us per look-up\n";
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "cli/cli.h"
+#include "cli/stderr_prompts.h"
+#include "refdata/flat_file.h"
+#include "refdata/registry_converters.h"
+#include "refdata/vendor_lookup.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsiveHook &);
+
+struct ConverterKind {
+    const char *name;
+    Converter convert;
+};
+
+const ConverterKind kConverters[] = {
+    {"dhcp", ConvertDHCPParametersFile},
+    {"icmp", ConvertICMPParametersFile},
+    {"oui", ConvertOUIFile},
+    {"csv", ConvertRegistryCSVFile},
+};
+
+int Convert(const CliArguments &arguments, CliContext &context)
+{
+    const QString &kind = arguments.positional[0];
+    for (const ConverterKind &converter : kConverters) {
+        if (kind != QLatin1StringView(converter.name))
+            continue;
+        StderrPrompts prompts(context.err);
+        return converter.convert(arguments.positional[1], arguments.positional[2], true, prompts, {}) ? ExitOk
+                                                                                                      : ExitFailed;
+    }
+    context.err << "tessaly-cli convert: unknown registry kind " << kind << " (dhcp, icmp, oui or csv)\n";
+    return ExitUsage;
+}
+
+// Loads a definition file; reports on the error stream when it is missing or unreadable.
+bool LoadDefinitionFile(TZulFlatFile &file, const QString &fileName, CliContext &context)
+{
+    file.FileName = fileName;
+    QString reason;
+    if (!QFileInfo(fileName).isFile())
+        reason = QStringLiteral("The file does not exist.");
+    else if (file.Initialize(&reason))
+        return true;
+    context.err << StderrPrompts::OneLine(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';
+    return false;
+}
+
+int Lookup(const CliArguments &arguments, CliContext &context)
+{
+    TZulFlatFile file;
+    if (!LoadDefinitionFile(file, arguments.positional[0], context))
+        return ExitFailed;
+    const QString &key = arguments.positional[1];
+    if (file.IndexOfValue(key) < 0)
+        return ExitFailed;
+    context.out << file.GetValueData(key) << '\n';
+    return ExitOk;
+}
+
+int Vendor(const CliArguments &arguments, CliContext &context)
+{
+    TZulFlatFile vendors;
+    if (!LoadDefinitionFile(vendors, arguments.positional[0], context))
+        return ExitFailed;
+    const QString key = VendorKeyOfAddress(arguments.positional[1]);
+    if (key.isEmpty() || vendors.IndexOfValue(key) < 0)
+        return ExitFailed;
+    context.out << vendors.GetValueData(key) << '\n';
+    return ExitOk;
+}
+
+const CliCommand kRefdataCommands[] = {
+    {"convert", "dhcp|icmp|oui|csv IN OUT", "convert a public registry file into a definition file",
+     "Reads IN as published (dhcp: the IANA BOOTP/DHCP parameters text, icmp: the IANA ICMP\n"
+     "parameters text, oui: the IEEE oui.txt, csv: an IEEE registry in CSV form) and replaces\n"
+     "the definition file OUT with its rows, keeping the previous OUT as its backup.\n"
+     "Exit status 1 when nothing was written.\n",
+     3, 3, "", Convert},
+    {"lookup", "DEF_FILE KEY", "print the value of a key in a definition file",
+     "Prints the value of the first row keyed KEY (exact, case-sensitive) in DEF_FILE.\n"
+     "Exit status 1, printing nothing, when no row has that key.\n",
+     2, 2, "", Lookup},
+    {"vendor", "VENDORS_DEF ADDRESS", "print the vendor of a hardware address",
+     "Prints the organisation that owns the address block of ADDRESS (00:0c:29:aa:bb:cc,\n"
+     "00-0c-29-aa-bb-cc, 000c.29aa.bbcc or 000c29aabbcc) in the vendors file VENDORS_DEF.\n"
+     "Exit status 1, printing nothing, when the vendor is unknown.\n",
+     2, 2, "", Vendor},
+};
+
+} // namespace
+
+std::span<const CliCommand> RefdataCommands()
+{
+    return kRefdataCommands;
+}
