@@ -7,6 +7,7 @@
 #include "app/window_progress.h"
 #include "components/clock.h"
 #include "components/shell.h"
+#include "components/text_utils.h"
 #include "dialogs/file_properties_dialog.h"
 #include "settings/registry_widgets.h"
 
@@ -76,7 +77,9 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
         registry_.SetValue(QStringLiteral("ApplicationPath"), WithTrailingSeparator(environment_.programFolder));
         registry_.SetValue(QStringLiteral("Version"), version);
     }
-    options_ = LoadOptionsFromRegistry(registry_, DefaultOptions(commonDefFilesPath_, QStringList()));
+    definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, environment_.programFolder);
+    options_ = LoadOptionsFromRegistry(registry_,
+                                       DefaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
     restoreLayout();
     rebuildRecentMenu();
 
@@ -321,10 +324,9 @@ void MainWindow::UpdateStatusBar()
     const QString &fileName = document_.fileName();
     setWindowTitle(fileName.isEmpty() ? QStringLiteral("Tessaly")
                                       : QFileInfo(fileName).fileName() + QStringLiteral(" - Tessaly"));
-    const auto count = [](qint64 number) { return QLocale().toString(number); };
     const qint64 tests = testPane_->model() ? testPane_->model()->rowCount() : 0;
     QString status = fileName.isEmpty() ? QString() : QDir::toNativeSeparators(fileName) + QStringLiteral(" - ");
-    status += count(document_.count()) + tr(" fingerprint(s) - ") + count(tests) +
+    status += FormatCount(document_.count()) + tr(" fingerprint(s) - ") + FormatCount(tests) +
               (document_.category() == Category::REPOSITORY ? tr(" reference(s)") : tr(" test(s)"));
     statusText_->setText(status);
     exportAction_->setEnabled(!document_.isEmpty());

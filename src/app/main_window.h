@@ -2,6 +2,7 @@
 
 #include "components/services.h"
 #include "model/fingerprint_document.h"
+#include "refdata/definition_files.h"
 #include "settings/options.h"
 #include "settings/registry_enhanced.h"
 
@@ -58,6 +59,7 @@ public:
     TZulRegistryEnhanced &registry() { return registry_; }
     const QString &commonDefFilesPath() const { return commonDefFilesPath_; }
     const QStringList &recentFiles() const { return recentFiles_; }
+    DefinitionFiles &definitionFiles() { return definitionFiles_; }
     FilePropertiesDialog &filePropertiesDialog();
 
     // Caption, status text and the commands that follow the document.
@@ -100,6 +102,7 @@ private:
     QString commonDefFilesPath_;
     QString defFilesPath_;
     QStringList recentFiles_;
+    DefinitionFiles definitionFiles_;
     Services services_;
 
     QAction *newAction_ = nullptr;
