@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "components/clock.h"
 #include "components/progress.h"
+#include "components/app_exec.h"
 #include "components/shell_link.h"
 #include "components/user_prompts.h"
 #include "dialogs/file_properties_dialog.h"
@@ -205,4 +206,28 @@ void FileCommands::properties()
     if (ApplyFileProperties(window_.document(), dialog.properties(), *window_.services().prompts))
         window_.rebuildTestPane();
     window_.UpdateStatusBar();
+}
+
+bool EditFile(Shell &shell, const QString &editorPath, const QString &fileName)
+{
+    TZulAppExec launcher(shell);
+    const QFileInfo editor(editorPath);
+    launcher.setExePath(editor.path() == QLatin1StringView(".") ? QString() : editor.path());
+    launcher.ExeName = editor.fileName();
+    launcher.ExeParams = {u'"' + fileName + u'"'};
+    try {
+        launcher.Execute();
+    } catch (const EZulError &) {
+        // The command shows no message of its own.
+    }
+    return true;
+}
+
+void FileCommands::editInExternalEditor()
+{
+    const QString fileName = window_.document().fileName();
+    if (!QFileInfo(fileName).isFile())
+        return;
+    SaveCurrent();
+    EditFile(*window_.services().shell, window_.options().editorPath, fileName);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class MainWindow;
+class Shell;
 
 // The file commands of the main window: New, Open, the recent files, dropped files, Save,
 // Save As, Export, Properties and the save question that guards every replacement of the
@@ -22,6 +23,8 @@ public:
     void saveAs();
     void exportCsv();
     void properties();
+    // Opens the document's file in the user's text editor (after the save question).
+    void editInExternalEditor();
     // "Do you want to save the current file?" when there is something to lose.
     void SaveCurrent();
 
@@ -35,6 +38,10 @@ private:
 
     MainWindow &window_;
 };
+
+// Starts editorPath with the quoted file name as its one parameter; the launcher's errors
+// are swallowed. Always true.
+bool EditFile(Shell &shell, const QString &editorPath, const QString &fileName);
 
 // ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).
 bool HasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity);

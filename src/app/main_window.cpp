@@ -139,6 +139,7 @@ void MainWindow::createActions()
     connect(saveAsAction_, &QAction::triggered, this, [this] { fileCommands_->saveAs(); });
     connect(exportAction_, &QAction::triggered, this, [this] { fileCommands_->exportCsv(); });
     connect(propertiesAction_, &QAction::triggered, this, [this] { fileCommands_->properties(); });
+    connect(editAction_, &QAction::triggered, this, [this] { fileCommands_->editInExternalEditor(); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
     connect(releaseNotesAction_, &QAction::triggered, this, &MainWindow::showReleaseNotes);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);

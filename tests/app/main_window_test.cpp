@@ -174,3 +174,21 @@ TEST_F(EditorTest, PlacementAndSplitterComeBackAfterARestart)
     EXPECT_EQ(window->size(), QSize(700, 600));
     EXPECT_EQ(find<QSplitter>("Splitter1")->sizes().value(0), 250);
 }
+
+TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
+{
+    const QString file = folder.write(QStringLiteral("edit me.xml"), kFile);
+    const QString editor = folder.write(QStringLiteral("my-editor"), "#!/bin/sh\n");
+    TZulRegistryEnhanced(registry, ProgramRegistryKey()).SetValue(QStringLiteral("Options\\EditorPath"), editor);
+    startWindow({file});
+    ASSERT_TRUE(enabled("EditAction"));
+    trigger("EditAction");
+    ASSERT_EQ(shell.launches.size(), 1);
+    // The quotes are for a command line; the program gets the path as one argument.
+    EXPECT_EQ(shell.launches[0].arguments, QStringList{file});
+    EXPECT_EQ(shell.launches[0].program, editor);
+
+    shell.accept = false; // a launcher failure shows nothing
+    trigger("EditAction");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
