@@ -23,7 +23,7 @@ public:
 };
 
 // A model that answers "first row whose cell in this column is exactly this text" faster
-// than a scan; nullopt when it keeps no index for the column.
+// than a scan: the row, -1 when there is none, nullopt when it keeps no index for the column.
 class ExactTextLookup {
 public:
     virtual ~ExactTextLookup() = default;

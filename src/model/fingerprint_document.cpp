@@ -111,6 +111,7 @@ void FingerprintDocument::endReset()
 
 void FingerprintDocument::appendFingerprint(Fingerprint fingerprint)
 {
+    emit fingerprintAboutToBeInserted(count());
     fingerprints_.push_back(std::move(fingerprint));
     emit fingerprintInserted(count() - 1);
 }

@@ -106,6 +106,7 @@ public:
     void notifyTestChanged(int fingerprint, int test);
 
 signals:
+    void fingerprintAboutToBeInserted(int row);
     void fingerprintInserted(int row);
     void fingerprintsAboutToBeRemoved(int first, int last);
     void fingerprintsRemoved(int first, int last);
