@@ -104,13 +104,6 @@ QVariant FingerprintListModel::headerData(int section, Qt::Orientation orientati
     return {};
 }
 
-Qt::ItemFlags FingerprintListModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
 void FingerprintListModel::applyRowOrder(const std::vector<int> &order)
 {
     document_->reorder(order); // announces itself; see connectDocument

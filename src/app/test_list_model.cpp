@@ -173,13 +173,6 @@ QVariant TestListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-Qt::ItemFlags TestListModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
 void TestListModel::applyRowOrder(const std::vector<int> &order)
 {
     if (order.size() != rows_.size())

@@ -37,6 +37,9 @@ class ReorderableTableModel : public QAbstractTableModel, public ReorderableRows
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Report rows: selectable, never edited in place, no children.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
 protected:
     void beginReorder();
     void endReorder(const std::vector<int> &order);

@@ -3,6 +3,7 @@
 #include "components/zul_list_view.h"
 #include "model/document_builder.h"
 #include "model/document_edits.h"
+#include "support/document_texts.h"
 #include "support/test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -26,13 +27,6 @@ Fingerprint WithTests(const QString &name, const QString &author, int tests)
     return fingerprint;
 }
 
-QStringList Names(const FingerprintDocument &document)
-{
-    QStringList names;
-    for (const Fingerprint &fingerprint : document.fingerprints())
-        names.append(fingerprint.name());
-    return names;
-}
 
 QVariant Foreground(const FingerprintListModel &model, int row)
 {

@@ -4,6 +4,7 @@
 #include "model/document_builder.h"
 #include "model/document_edits.h"
 #include "support/scripted_prompts.h"
+#include "support/document_texts.h"
 #include "support/test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -41,21 +42,7 @@ QStringList Column(const TestListModel &model, int column, int role = Qt::Displa
     return texts;
 }
 
-QStringList Weights(const Fingerprint &fingerprint)
-{
-    QStringList weights;
-    for (const TTestData &test : fingerprint.tests())
-        weights.append(test.value(TestField::Weight));
-    return weights;
-}
 
-QStringList Texts(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
-#include "components/clipboard.h"
 #include "components/control_fonts.h"
 #include "components/control_helpers.h"
+#include "support/memory_clipboard.h"
 #include "support/string_table_model.h"
 #include "support/test_environment.h"
 
@@ -13,16 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MemoryClipboard final : public Clipboard {
-public:
-    bool hasText() const override { return !text_.isEmpty(); }
-    QString text() const override { return text_; }
-    void setText(const QString &text) override { text_ = text; }
-
-private:
-    QString text_;
-};
 
 QStringList Split(const char *text)
 {

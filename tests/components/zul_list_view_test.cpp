@@ -1,6 +1,7 @@
 #include "components/zul_list_view.h"
 #include "support/scripted_prompts.h"
 #include "support/string_table_model.h"
+#include "support/document_texts.h"
 #include "support/test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -21,13 +22,6 @@ namespace {
 
 using Arrow = TZulListView::SortArrow;
 
-QStringList Texts(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
 
 class ListViewTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "model/document_edits.h"
 #include "components/services.h"
 #include "support/scripted_prompts.h"
+#include "support/document_texts.h"
 #include "support/test_environment.h"
 
 #include <QSignalSpy>
@@ -13,21 +14,7 @@ namespace {
 const QString kQuestion = QStringLiteral("Do you want to change the \"Last Updated\" date to today's date?");
 const QString kToday = QStringLiteral("2026-12-12");
 
-QStringList Names(const FingerprintDocument &document)
-{
-    QStringList names;
-    for (const Fingerprint &fingerprint : document.fingerprints())
-        names.append(fingerprint.name());
-    return names;
-}
 
-QStringList Weights(const Fingerprint &fingerprint)
-{
-    QStringList weights;
-    for (const TTestData &test : fingerprint.tests())
-        weights.append(test.value(TestField::Weight));
-    return weights;
-}
 
 // Fingerprints named by the letters, each with `tests` tests whose weights count from 0.
 void Fill(FingerprintDocument &document, const QString &letters, int tests = 0)
