@@ -40,6 +40,7 @@ protected:
         if (logicalIndex != section_ || rect.width() < 20)
             return;
         painter->save();
+        painter->setClipRect(rect); // the base leaves an empty clip behind
         const int x = rect.right() - 9 - 6;
         const int y = rect.center().y() - 3;
         const QColor grey(0xAC, 0xA8, 0x99);
@@ -78,6 +79,8 @@ TZulListView::~TZulListView() = default;
 
 void TZulListView::setModel(QAbstractItemModel *newModel)
 {
+    if (newModel == model())
+        return;
     if (model())
         disconnect(model(), nullptr, this, nullptr);
     QTreeView::setModel(newModel);
@@ -249,12 +252,15 @@ void TZulListView::createFindDialog(const QString &text)
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(findEdit_);
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(row);
+    fields->addStretch();
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(findNext);
     buttons->addWidget(cancel);
     buttons->addStretch();
     auto *layout = new QHBoxLayout(findDialog_);
-    layout->addLayout(row, 1);
+    layout->addLayout(fields, 1);
     layout->addLayout(buttons);
 
     connect(findEdit_, &QLineEdit::textChanged, findNext,

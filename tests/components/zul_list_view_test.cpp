@@ -52,11 +52,31 @@ protected:
         const int row = view_.firstSelectedRow();
         return row < 0 ? QString() : model_->column(0).value(row);
     }
+    // The arrows as the header paints them, checked against the state it reports.
     std::vector<Arrow> arrows() const
     {
+        const QImage image = view_.header()->grab().toImage();
+        const QRgb grey = qRgb(0xAC, 0xA8, 0x99);
         std::vector<Arrow> result;
-        for (int column = 0; column < model_->columnCount(); ++column)
-            result.push_back(view_.sortArrow(column));
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            const int left = view_.header()->sectionViewportPosition(column);
+            int top = -1, topWidth = 0, pixels = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = left; x < left + view_.header()->sectionSize(column); ++x) {
+                    if (image.pixel(x, y) != grey)
+                        continue;
+                    ++pixels;
+                    if (top < 0)
+                        top = y;
+                    if (y == top)
+                        ++topWidth;
+                }
+            }
+            const Arrow drawn = pixels == 0 ? Arrow::None : (topWidth == 1 ? Arrow::Up : Arrow::Down);
+            EXPECT_EQ(pixels == 0 || pixels == 25, true) << "column " << column << ": " << pixels << " pixels";
+            EXPECT_EQ(drawn, view_.sortArrow(column)) << "column " << column;
+            result.push_back(drawn);
+        }
         return result;
     }
 
