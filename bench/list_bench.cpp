@@ -22,8 +22,7 @@ QString Word(QRandomGenerator &random, int length)
     return word;
 }
 
-template <typename F>
-double Millis(F &&run)
+template <typename F> double Millis(F &&run)
 {
     QElapsedTimer timer;
     timer.start();
@@ -46,8 +45,10 @@ int main(int argc, char *argv[])
         Fingerprint fingerprint;
         fingerprint.setValue(FingerprintField::Name, Word(random, 6) + u' ' + Word(random, 8));
         fingerprint.setValue(FingerprintField::OSName, QString::number(random.bounded(100000)));
-        fingerprint.setValue(FingerprintField::LastUpdated,
-                             QStringLiteral("20%1-0%2-1%3").arg(10 + random.bounded(15)).arg(1 + random.bounded(9)).arg(random.bounded(9)));
+        fingerprint.setValue(FingerprintField::LastUpdated, QStringLiteral("20%1-0%2-1%3")
+                                                                .arg(10 + random.bounded(15))
+                                                                .arg(1 + random.bounded(9))
+                                                                .arg(random.bounded(9)));
         document.append(std::move(fingerprint));
     }
     if (arguments.size() > 2) {

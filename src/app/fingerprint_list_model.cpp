@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr std::array<int, kFingerprintFieldCount> kColumnWidths{250, 200, 200, 200, 250, 200,
-                                                                200, 250, 200, 150, 150};
+constexpr std::array<int, kFingerprintFieldCount> kColumnWidths{250, 200, 200, 200, 250, 200, 200, 250, 200, 150, 150};
 
 } // namespace
 
@@ -84,8 +83,8 @@ QVariant FingerprintListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (fingerprint.tests().empty())
             return QColor(Qt::red);
-        if (!defaultAuthor_.isEmpty() &&
-            fingerprint.utf8(FingerprintField::Author) == std::string_view(defaultAuthor_.constData(), defaultAuthor_.size()))
+        if (!defaultAuthor_.isEmpty() && fingerprint.utf8(FingerprintField::Author) ==
+                                             std::string_view(defaultAuthor_.constData(), defaultAuthor_.size()))
             return QGuiApplication::palette().color(QPalette::Highlight);
         return {};
     default:

@@ -6,7 +6,8 @@ namespace {
 
 QString AddModifyCaption(bool modify)
 {
-    return modify ? QCoreApplication::translate("MainWindow", "Modify") : QCoreApplication::translate("MainWindow", "Add");
+    return modify ? QCoreApplication::translate("MainWindow", "Modify")
+                  : QCoreApplication::translate("MainWindow", "Add");
 }
 
 ListPopupState CommonState(int rowCount, int selectedCount, bool doubleClickShowsProperties)

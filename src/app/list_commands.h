@@ -26,8 +26,7 @@ struct ListPopupState {
 ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
                                      bool repositoryHasEntries, bool doubleClickShowsProperties);
 // fingerprintShown: the pane shows some fingerprint's tests (selected or just added).
-ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown,
-                              bool doubleClickShowsProperties);
+ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
 // Double-click or Enter. Properties needs a selected row; with none it does nothing.
 ListAction FingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);

@@ -2,53 +2,32 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace {
 
-// The list search's accent table: Latin-1 letters folded to their base letter, the accent
-// and quote characters to an apostrophe. ì, ú, Ì, Ú, ý, ÿ and all others stay.
+// The list search's accent table for U+00C0 to U+00FF, eight characters a group; a dot
+// keeps the character (Æ, Ì, Ð, ×, Ú, Ý, Þ, ß and their lower-case kin are not folded).
+constexpr char16_t kLatin1Fold[] = u"AAAAAA.C"
+                                   u"EEEE.III"
+                                   u".NOOOOO."
+                                   u"OU.UU..."
+                                   u"aaaaaa.c"
+                                   u"eeee.iii"
+                                   u".nooooo."
+                                   u"ou.uu...";
+static_assert(std::size(kLatin1Fold) == 64 + 1);
+
+// Latin-1 letters to their base letter; the accent and quote characters to an apostrophe.
 char16_t FoldAccent(char16_t c)
 {
-    if (c < 0x00C0) {
-        if (c == u'`' || c == 0x00B4)
-            return u'\'';
-        return c;
+    if (c >= 0x00C0 && c <= 0x00FF) {
+        const char16_t folded = kLatin1Fold[c - 0x00C0];
+        return folded == u'.' ? c : folded;
     }
-    if (c == 0x2018 || c == 0x2019)
+    if (c == u'`' || c == 0x00B4 || c == 0x2018 || c == 0x2019)
         return u'\'';
-    if (c > 0x00FC)
-        return c;
-    if (c <= 0x00C5)
-        return u'A';
-    if (c >= 0x00E0 && c <= 0x00E5)
-        return u'a';
-    switch (c) {
-    case 0x00C7:
-        return u'C';
-    case 0x00E7:
-        return u'c';
-    case 0x00C8: case 0x00C9: case 0x00CA: case 0x00CB:
-        return u'E';
-    case 0x00E8: case 0x00E9: case 0x00EA: case 0x00EB:
-        return u'e';
-    case 0x00CD: case 0x00CE: case 0x00CF:
-        return u'I';
-    case 0x00ED: case 0x00EE: case 0x00EF:
-        return u'i';
-    case 0x00D1:
-        return u'N';
-    case 0x00F1:
-        return u'n';
-    case 0x00D2: case 0x00D3: case 0x00D4: case 0x00D5: case 0x00D6: case 0x00D8:
-        return u'O';
-    case 0x00F2: case 0x00F3: case 0x00F4: case 0x00F5: case 0x00F6: case 0x00F8:
-        return u'o';
-    case 0x00D9: case 0x00DB: case 0x00DC:
-        return u'U';
-    case 0x00F9: case 0x00FB: case 0x00FC:
-        return u'u';
-    default:
-        return c;
-    }
+    return c;
 }
 
 char16_t LowerAscii(char16_t c)

@@ -49,8 +49,7 @@ public:
     void refresh(int selectedRow);
 
     // Scans from the start position; changes nothing (see finish).
-    template <typename Matches>
-    Step search(int rowCount, Matches &&matches) const
+    template <typename Matches> Step search(int rowCount, Matches &&matches) const
     {
         for (int row = std::max(startPos_, 0); row < rowCount; ++row) {
             if (matches(row))

@@ -70,7 +70,7 @@ TZulListView::TZulListView(QWidget *parent) : QTreeView(parent), header_(new Sor
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(false); // sorting is ours: the model reorders its own rows
+    setSortingEnabled(false);            // sorting is ours: the model reorders its own rows
     header_->setSectionsClickable(true); // after setSortingEnabled, which also sets it
     connect(header_, &QHeaderView::sectionClicked, this, &TZulListView::columnClicked);
 }
@@ -290,8 +290,7 @@ void TZulListView::searchStep()
     const QString findText = findEdit_->text();
     const FindMatcher matcher(findText, findOptions_);
     const int rows = model() ? model()->rowCount() : 0;
-    const FindState::Step step =
-        findState_.search(rows, [&](int row) { return matchesRow(row, matcher, findText); });
+    const FindState::Step step = findState_.search(rows, [&](int row) { return matchesRow(row, matcher, findText); });
     findDialog_->close();
     if (step.outcome == FindState::Outcome::Hit) {
         selectFoundRow(step.row);

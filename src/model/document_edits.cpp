@@ -40,8 +40,7 @@ void DropTestIndex(std::vector<int> &indexes, int removed)
     }
 }
 
-int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes,
-                const Services &services)
+int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services)
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return 0;

@@ -25,8 +25,7 @@ void ClearFingerprints(FingerprintDocument &document);
 // indexes above it, so the later entries still name the tests the user selected. Asks the
 // last-updated question once when anything was removed. Needs prompts and clock; nothing
 // happens for fingerprint -1.
-int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes,
-                const Services &services);
+int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services);
 // Frees every test of the fingerprint, then the last-updated question.
 void ClearTests(FingerprintDocument &document, int fingerprint, const Services &services);
 

@@ -27,7 +27,6 @@ Fingerprint WithTests(const QString &name, const QString &author, int tests)
     return fingerprint;
 }
 
-
 QVariant Foreground(const FingerprintListModel &model, int row)
 {
     return model.data(model.index(row, 0), Qt::ForegroundRole);
@@ -88,8 +87,8 @@ TEST(FingerprintListModel, SortingReordersTheDocumentAndKeepsTheSelection)
     view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
     view.Sort(0, true);
-    EXPECT_EQ(Names(document), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"),
-                                            QStringLiteral("b")}));
+    EXPECT_EQ(Names(document),
+              (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b")}));
     view.Sort(0, false);
     EXPECT_EQ(Names(document).first(), QStringLiteral("b")); // the save order is the list order
     ASSERT_EQ(view.selectedRowCount(), 1);
@@ -112,7 +111,8 @@ TEST(FingerprintListModel, FindsNamesThroughItsIndexFirstRowFirst)
 {
     FingerprintDocument document;
     for (const char *name : {"x", "y", "x"})
-        document.append(MakeFingerprint(QString::fromLatin1(name), {{FingerprintField::OSName, QStringLiteral("Linux")}}));
+        document.append(
+            MakeFingerprint(QString::fromLatin1(name), {{FingerprintField::OSName, QStringLiteral("Linux")}}));
     FingerprintListModel model(&document);
 
     EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 0);

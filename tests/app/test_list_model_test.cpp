@@ -3,8 +3,8 @@
 #include "components/zul_list_view.h"
 #include "model/document_builder.h"
 #include "model/document_edits.h"
-#include "support/scripted_prompts.h"
 #include "support/document_texts.h"
+#include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -20,8 +20,9 @@ Fingerprint WithWeights(const QString &name, std::initializer_list<int> weights)
 {
     Fingerprint fingerprint = MakeFingerprint(name);
     for (int weight : weights) {
-        fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QString::number(weight)},
-                                                                {TestField::DHCPFieldValue, QStringLiteral("v%1").arg(weight)}}));
+        fingerprint.tests().push_back(
+            MakeTest(Category::DHCP, {{TestField::Weight, QString::number(weight)},
+                                      {TestField::DHCPFieldValue, QStringLiteral("v%1").arg(weight)}}));
     }
     return fingerprint;
 }
@@ -41,8 +42,6 @@ QStringList Column(const TestListModel &model, int column, int role = Qt::Displa
         texts.append(model.data(model.index(row, column), role).toString());
     return texts;
 }
-
-
 
 } // namespace
 
@@ -123,7 +122,8 @@ TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
     const QStringList rowData = Column(model, 0, RowDataRole);
     EXPECT_EQ(rowData, Texts({"2", "1", "0"}));
     for (int row = 0; row < model.rowCount(); ++row)
-        EXPECT_EQ(document.at(0).tests()[std::size_t(rowData[row].toInt())].value(TestField::Weight), Column(model, 0)[row]);
+        EXPECT_EQ(document.at(0).tests()[std::size_t(rowData[row].toInt())].value(TestField::Weight),
+                  Column(model, 0)[row]);
 
     prompts.queueAnswer(UserPrompts::Answer::No);
     ClearTests(document, model.fingerprint(), services);

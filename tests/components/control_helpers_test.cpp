@@ -38,10 +38,10 @@ TEST(AddRecentFileItem, MovesOrInsertsAtTheTopWithinTheLimit)
         const char *after;
     };
     const Case cases[] = {
-        {"/a /b /c", "/c", 10, "/c /a /b"},     // third moves to the top, no second entry
-        {"/a /b /c", "/B", 10, "/B /a /c"},     // same file ignoring case takes the new spelling
-        {"/a /b /c", "/d", 3, "/d /a /b"},      // the oldest goes
-        {"/a /b /c /e", "/d", 2, "/d /a"},      // a lowered limit cuts the list to it
+        {"/a /b /c", "/c", 10, "/c /a /b"}, // third moves to the top, no second entry
+        {"/a /b /c", "/B", 10, "/B /a /c"}, // same file ignoring case takes the new spelling
+        {"/a /b /c", "/d", 3, "/d /a /b"},  // the oldest goes
+        {"/a /b /c /e", "/d", 2, "/d /a"},  // a lowered limit cuts the list to it
         {"/a", "/a", 10, "/a"},
         {"", "/a", 0, ""},
     };
@@ -111,7 +111,10 @@ TEST(KeepWindowResponsive, RunsPendingEventsOncePerTick)
 {
     QObject receiver;
     int calls = 0;
-    auto post = [&] { QMetaObject::invokeMethod(&receiver, [&] { ++calls; }, Qt::QueuedConnection); };
+    auto post = [&] {
+        QMetaObject::invokeMethod(
+            &receiver, [&] { ++calls; }, Qt::QueuedConnection);
+    };
     qint64 last = 0;
     post();
     EXPECT_TRUE(KeepWindowResponsiveAt(last, 7));

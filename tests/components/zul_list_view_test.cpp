@@ -1,7 +1,7 @@
 #include "components/zul_list_view.h"
+#include "support/document_texts.h"
 #include "support/scripted_prompts.h"
 #include "support/string_table_model.h"
-#include "support/document_texts.h"
 #include "support/test_environment.h"
 
 #include <QAbstractItemModelTester>
@@ -22,7 +22,6 @@ namespace {
 
 using Arrow = TZulListView::SortArrow;
 
-
 class ListViewTest : public ::testing::Test {
 protected:
     void show(QStringList captions, std::vector<QStringList> rows, std::vector<int> widths = {})
@@ -39,7 +38,8 @@ protected:
     void clickHeader(int column)
     {
         QHeaderView *header = view_.header();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     void select(int row)
@@ -144,15 +144,15 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
     show(Texts({"Name", "Note"}), {Texts({"ccc", "x"}), Texts({"a", "y"}), Texts({"bb", "z"})});
     std::vector<int> columnsSeen;
     // Column 0 by length; column 1 left to the usual comparison.
-    view_.setOnCustomSort([&](TZulListView *sender, int column, const QString &a, const QString &b, int &res,
-                              bool &handled) {
-        EXPECT_EQ(sender, &view_);
-        columnsSeen.push_back(column);
-        if (column == 0) {
-            res = a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-            handled = true;
-        }
-    });
+    view_.setOnCustomSort(
+        [&](TZulListView *sender, int column, const QString &a, const QString &b, int &res, bool &handled) {
+            EXPECT_EQ(sender, &view_);
+            columnsSeen.push_back(column);
+            if (column == 0) {
+                res = a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+                handled = true;
+            }
+        });
     view_.Sort(0, true);
     EXPECT_EQ(model_->column(0), Texts({"a", "bb", "ccc"}));
     view_.Sort(0, false);
@@ -172,8 +172,8 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
 
 TEST_F(ListViewTest, FindStepsForwardSelectsAndReportsLikeAClick)
 {
-    show(Texts({"Name", "OS"}), {Texts({"Café", "Linux"}), Texts({"b", "x"}), Texts({"c", "Le cafe"}),
-                                 Texts({"d", "y"})});
+    show(Texts({"Name", "OS"}),
+         {Texts({"Café", "Linux"}), Texts({"b", "x"}), Texts({"c", "Le cafe"}), Texts({"d", "y"})});
     QSignalSpy clicked(&view_, &TZulListView::listClicked);
     // The window's click handler repositions the search on the selection; the next step
     // still goes past the hit.

@@ -1,8 +1,8 @@
+#include "components/services.h"
 #include "document_builder.h"
 #include "model/document_edits.h"
-#include "components/services.h"
-#include "support/scripted_prompts.h"
 #include "support/document_texts.h"
+#include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
 #include <QSignalSpy>
@@ -14,13 +14,12 @@ namespace {
 const QString kQuestion = QStringLiteral("Do you want to change the \"Last Updated\" date to today's date?");
 const QString kToday = QStringLiteral("2026-12-12");
 
-
-
 // Fingerprints named by the letters, each with `tests` tests whose weights count from 0.
 void Fill(FingerprintDocument &document, const QString &letters, int tests = 0)
 {
     for (QChar letter : letters) {
-        Fingerprint fingerprint = MakeFingerprint(QString(letter), {{FingerprintField::LastUpdated, QStringLiteral("2020-01-01")}});
+        Fingerprint fingerprint =
+            MakeFingerprint(QString(letter), {{FingerprintField::LastUpdated, QStringLiteral("2020-01-01")}});
         for (int t = 0; t < tests; ++t)
             fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
         document.append(std::move(fingerprint));
