@@ -231,7 +231,12 @@ void TZulListView::FindRefresh()
 
 void TZulListView::createFindDialog(const QString &text)
 {
-    delete findDialog_;
+    // Later, not now: the old box may be the one whose Find Next button led here (a click
+    // handler that opens a new search).
+    if (findDialog_) {
+        findDialog_->hide();
+        findDialog_->deleteLater();
+    }
     // Only the text and the two buttons: no case, whole-word or direction choices.
     findDialog_ = new QDialog(this);
     findDialog_->setObjectName(QStringLiteral("FindDialog"));

@@ -231,6 +231,16 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
     QTest::mouseClick(findNext, Qt::LeftButton);
     EXPECT_EQ(view_.firstSelectedRow(), 1);
     EXPECT_FALSE(box->isVisible()); // closed, hit or not
+
+    // A click handler may start a new search from inside the old box's button.
+    view_.Find();
+    QDialog *old = view_.findDialog();
+    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::Find);
+    QTest::keyClicks(old->findChild<QLineEdit *>(QStringLiteral("FindTextEdit")), QStringLiteral("alp"));
+    QTest::mouseClick(old->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
+    EXPECT_EQ(view_.firstSelectedRow(), 0);
+    EXPECT_NE(view_.findDialog(), old);
+    EXPECT_TRUE(view_.findDialog()->isVisible());
 }
 
 TEST_F(ListViewTest, CustomFindCanWidenOrDecideTheMatch)
