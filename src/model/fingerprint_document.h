@@ -91,10 +91,12 @@ private:
     std::vector<std::unique_ptr<char[]>> textBuffers_;
     std::vector<Fingerprint> fingerprints_;
 
-    // Row-level changes, announced so that the list models follow without a reset.
 public:
+    // Row-level changes, announced so that the list models follow without a reset
+    // (append, removeAt and sortBy stay silent: they belong inside beginReset/endReset).
     void appendFingerprint(Fingerprint fingerprint);
-    // Removes the fingerprints at these rows (any order, duplicates ignored) with their tests.
+    // Removes the fingerprints at these rows (any order, duplicates ignored) with their tests;
+    // many scattered rows are removed in one pass announced as a reset.
     void removeFingerprints(std::vector<int> rows);
     // order[newRow] = old row; anything but a permutation of all rows is ignored.
     void reorder(const std::vector<int> &order);
