@@ -81,8 +81,7 @@ void TZulListView::setModel(QAbstractItemModel *newModel)
 {
     if (newModel == model())
         return;
-    if (model())
-        disconnect(model(), nullptr, this, nullptr);
+    disconnect(columnsConnection_);
     QTreeView::setModel(newModel);
     header_->setArrow(-1, true);
     if (!newModel)
@@ -90,13 +89,13 @@ void TZulListView::setModel(QAbstractItemModel *newModel)
     applyColumnWidths(0, newModel->columnCount() - 1);
     // A model announces a new column set through headerDataChanged: its widths apply and
     // the arrow of the old columns goes.
-    connect(newModel, &QAbstractItemModel::headerDataChanged, this,
-            [this](Qt::Orientation orientation, int first, int last) {
-                if (orientation != Qt::Horizontal)
-                    return;
-                header_->setArrow(-1, true);
-                applyColumnWidths(first, last);
-            });
+    columnsConnection_ = connect(newModel, &QAbstractItemModel::headerDataChanged, this,
+                                 [this](Qt::Orientation orientation, int first, int last) {
+                                     if (orientation != Qt::Horizontal)
+                                         return;
+                                     header_->setArrow(-1, true);
+                                     applyColumnWidths(first, last);
+                                 });
 }
 
 void TZulListView::applyColumnWidths(int first, int last)

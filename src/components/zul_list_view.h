@@ -94,4 +94,5 @@ private:
     CustomSortHook onCustomSort_;
     CustomFindHook onCustomFind_;
     UserPrompts *prompts_ = nullptr;
+    QMetaObject::Connection columnsConnection_;
 };
