@@ -59,6 +59,13 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The same rows sorted by the document alone: what the list adds on top of the core sort.
+    FingerprintDocument reference;
+    for (const Fingerprint &fingerprint : document.fingerprints())
+        reference.append(fingerprint);
+    std::printf("rows %d\n", count);
+    std::printf("core sort by name        %8.1f ms\n", Millis([&] { reference.sortBy(FingerprintField::Name, true); }));
+
     FingerprintListModel model(&document);
     TZulListView view;
     view.setModel(&model);
@@ -66,7 +73,6 @@ int main(int argc, char *argv[])
     view.show();
     QApplication::processEvents();
 
-    std::printf("rows %d\n", count);
     std::printf("sort by name (text)      %8.1f ms\n", Millis([&] { view.Sort(0, true); }));
     std::printf("sort by name, reversed   %8.1f ms\n", Millis([&] { view.Sort(0, false); }));
     std::printf("sort by OS name (number) %8.1f ms\n", Millis([&] { view.Sort(1, true); }));
