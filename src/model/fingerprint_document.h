@@ -90,4 +90,35 @@ private:
     // Declared before the fingerprints so that it is destroyed after them.
     std::vector<std::unique_ptr<char[]>> textBuffers_;
     std::vector<Fingerprint> fingerprints_;
+
+public:
+    // Row-level changes, announced so that the list models follow without a reset
+    // (append, removeAt and sortBy stay silent: they belong inside beginReset/endReset).
+    void appendFingerprint(Fingerprint fingerprint);
+    // Removes the fingerprints at these rows (any order, duplicates ignored) with their tests;
+    // many scattered rows are removed in one pass announced as a reset.
+    void removeFingerprints(std::vector<int> rows);
+    // order[newRow] = old row; anything but a permutation of all rows is ignored.
+    void reorder(const std::vector<int> &order);
+    void notifyFingerprintChanged(int row);
+    void appendTest(int fingerprint, TTestData test);
+    void removeTest(int fingerprint, int test);
+    // Frees every test of the fingerprint; it keeps an empty list.
+    void clearTests(int fingerprint);
+    void notifyTestChanged(int fingerprint, int test);
+
+signals:
+    void fingerprintAboutToBeInserted(int row);
+    void fingerprintInserted(int row);
+    void fingerprintsAboutToBeRemoved(int first, int last);
+    void fingerprintsRemoved(int first, int last);
+    void aboutToReorder();
+    void reordered(const std::vector<int> &order);
+    void fingerprintChanged(int row);
+    void testAppended(int fingerprint, int test);
+    void testAboutToBeRemoved(int fingerprint, int test);
+    void testRemoved(int fingerprint, int test);
+    void testsAboutToBeCleared(int fingerprint);
+    void testsCleared(int fingerprint);
+    void testChanged(int fingerprint, int test);
 };

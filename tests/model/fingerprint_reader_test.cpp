@@ -1,7 +1,7 @@
-#include "components/clipboard.h"
 #include "document_builder.h"
 #include "model/fingerprint_reader.h"
 #include "model/fingerprint_writer.h"
+#include "support/memory_clipboard.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -12,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeClipboard final : public Clipboard {
-public:
-    bool hasText() const override { return !content.isNull(); }
-    QString text() const override { return content; }
-    void setText(const QString &text) override { content = text; }
-    QString content;
-};
 
 class ReaderTest : public ::testing::Test {
 protected:
@@ -47,7 +39,7 @@ protected:
     ScriptedPrompts prompts;
     FixedClock clock;
     RecordingProgress progress;
-    FakeClipboard clipboard;
+    MemoryClipboard clipboard;
     Services services;
     TestFolder folder;
     FingerprintDocument document;

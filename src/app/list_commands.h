@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+// What the two lists' popup menus, double-clicks and keys do, decided from counts and
+// options so the window only wires menus and events to these answers.
+
+enum class ListAction { None, Properties, AddOrModify };
+
+struct ListPopupState {
+    ListAction defaultItem = ListAction::AddOrModify; // drawn bold; run by double-click and Enter
+    bool propertiesEnabled = false;
+    QString addModifyCaption;
+    bool addModifyEnabled = false;
+    bool clearEnabled = false;
+    bool findEnabled = false;
+    bool deleteEnabled = false;
+    // Fingerprint list only.
+    bool copyExportMailEnabled = false;
+    bool pasteFromClipboardEnabled = false;
+    bool pasteFromRepositoryEnabled = false;
+};
+
+// doubleClickShowsProperties: the option "Handle double-clicks as properties display".
+ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
+                                     bool repositoryHasEntries, bool doubleClickShowsProperties);
+// fingerprintShown: the pane shows some fingerprint's tests (selected or just added).
+ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
+
+// Double-click or Enter. Properties needs a selected row; with none it does nothing.
+ListAction FingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);
+ListAction TestDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
+
+enum class ListKeyCommand { None, FindNext, Find, Delete };
+// The keys of a focused list: F3, Ctrl+F with Ctrl alone, Delete; nothing on an empty list.
+ListKeyCommand KeyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/fingerprint_document.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+// Lists of texts for comparing documents and lists in tests.
+inline QStringList Texts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+inline QStringList Names(const FingerprintDocument &document)
+{
+    QStringList names;
+    for (const Fingerprint &fingerprint : document.fingerprints())
+        names.append(fingerprint.name());
+    return names;
+}
+
+inline QStringList Weights(const Fingerprint &fingerprint)
+{
+    QStringList weights;
+    for (const TTestData &test : fingerprint.tests())
+        weights.append(test.value(TestField::Weight));
+    return weights;
+}
