@@ -124,7 +124,7 @@ void FileCommands::openFile(const QString &fileName)
         window_.rebuildTestPane();
         window_.updateFindEnabled();
         window_.services().progress->finish();
-        window_.focusFingerprintList();
+        window_.showOpenedDocument();
     }
     window_.UpdateStatusBar();
     window_.endLongOperation();

@@ -3,11 +3,15 @@
 #include "app/about_box.h"
 #include "app/file_commands.h"
 #include "app/file_dialogs.h"
+#include "app/fingerprint_list_model.h"
+#include "app/list_controller.h"
 #include "app/message_box_prompts.h"
+#include "app/test_list_model.h"
 #include "app/window_progress.h"
 #include "components/clock.h"
 #include "components/shell.h"
 #include "components/text_utils.h"
+#include "components/zul_list_view.h"
 #include "dialogs/file_properties_dialog.h"
 #include "settings/registry_widgets.h"
 
@@ -26,7 +30,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +62,8 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     createMenusAndToolBar();
     createCentralArea();
     fileCommands_ = std::make_unique<FileCommands>(*this);
+    listController_ = new ListController(*this, fingerprintList_, fingerprintModel_, testPane_, testModel_);
+    connect(findAction_, &QAction::triggered, listController_, &ListController::find);
 
     services_.prompts = environment_.prompts;
     services_.clock = environment_.clock;
@@ -81,7 +86,9 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     options_ = LoadOptionsFromRegistry(registry_,
                                        DefaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
     restoreLayout();
+    applyOptions();
     rebuildRecentMenu();
+    fingerprintList_->ShowSortedBy(0, true);
 
     connect(&document_, &FingerprintDocument::modifiedChanged, saveAction_, &QAction::setEnabled);
     saveAction_->setEnabled(document_.isModified());
@@ -234,16 +241,16 @@ void MainWindow::createMenusAndToolBar()
 
 void MainWindow::createCentralArea()
 {
-    fingerprintList_ = new QTreeView;
+    fingerprintList_ = new TZulListView;
     fingerprintList_->setObjectName(QStringLiteral("ZulListView1"));
-    testPane_ = new QTreeView;
+    fingerprintModel_ = new FingerprintListModel(&document_, this);
+    fingerprintList_->setModel(fingerprintModel_);
+    testPane_ = new TZulListView;
     testPane_->setObjectName(QStringLiteral("ZulListView2"));
-    for (QTreeView *list : {fingerprintList_, testPane_}) {
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    }
+    testModel_ = new TestListModel(&document_, this);
+    testPane_->setModel(testModel_);
+    for (TZulListView *list : {fingerprintList_, testPane_})
+        list->setPrompts(environment_.prompts);
 
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
@@ -325,7 +332,7 @@ void MainWindow::UpdateStatusBar()
     const QString &fileName = document_.fileName();
     setWindowTitle(fileName.isEmpty() ? QStringLiteral("Tessaly")
                                       : QFileInfo(fileName).fileName() + QStringLiteral(" - Tessaly"));
-    const qint64 tests = testPane_->model() ? testPane_->model()->rowCount() : 0;
+    const qint64 tests = testModel_->rowCount();
     QString status = fileName.isEmpty() ? QString() : QDir::toNativeSeparators(fileName) + QStringLiteral(" - ");
     status += FormatCount(document_.count()) + tr(" fingerprint(s) - ") + FormatCount(tests) +
               (document_.category() == Category::REPOSITORY ? tr(" reference(s)") : tr(" test(s)"));
@@ -339,7 +346,19 @@ void MainWindow::updateFindEnabled()
     findAction_->setEnabled(!document_.isEmpty());
 }
 
-void MainWindow::rebuildTestPane() {}
+void MainWindow::rebuildTestPane()
+{
+    listController_->rebuildTestPane();
+}
+
+void MainWindow::applyOptions()
+{
+    fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
+    if (options_.rememberColumnsSize)
+        GetListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+    else
+        registry_.DeleteKey(QStringLiteral("ListViewInfo"));
+}
 
 void MainWindow::addRecentFile(const QString &fileName)
 {
@@ -386,8 +405,9 @@ void MainWindow::endLongOperation()
         QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::focusFingerprintList()
+void MainWindow::showOpenedDocument()
 {
+    fingerprintList_->ShowSortedBy(0, true);
     fingerprintList_->setFocus();
 }
 

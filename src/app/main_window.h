@@ -14,6 +14,10 @@
 class Clipboard;
 class Clock;
 class FileCommands;
+class FingerprintListModel;
+class ListController;
+class TestListModel;
+class TZulListView;
 class FileDialogs;
 class FilePropertiesDialog;
 class QAction;
@@ -23,7 +27,6 @@ class QProgressBar;
 class QSplitter;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 class RegistryStore;
 class Shell;
 class UserPrompts;
@@ -76,7 +79,8 @@ public:
     void beginLongOperation(bool disableToolbar);
     void endLongOperation();
 
-    void focusFingerprintList();
+    // After an open: the list shows the sort the reader made and takes the focus.
+    void showOpenedDocument();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +97,7 @@ private:
     void showReleaseNotes();
     void showAbout();
     void makeStartDocument();
+    void applyOptions();
 
     Environment environment_;
     std::unique_ptr<UserPrompts> ownPrompts_;
@@ -124,13 +129,16 @@ private:
     QToolBar *toolBar_ = nullptr;
 
     QSplitter *splitter_ = nullptr;
-    QTreeView *fingerprintList_ = nullptr;
-    QTreeView *testPane_ = nullptr;
+    TZulListView *fingerprintList_ = nullptr;
+    TZulListView *testPane_ = nullptr;
+    FingerprintListModel *fingerprintModel_ = nullptr;
+    TestListModel *testModel_ = nullptr;
     QProgressBar *progressBar_ = nullptr;
     QLabel *statusText_ = nullptr;
     std::unique_ptr<WindowProgress> progress_;
 
     std::unique_ptr<FileCommands> fileCommands_;
+    ListController *listController_ = nullptr;
     FilePropertiesDialog *filePropertiesDialog_ = nullptr;
     int longOperations_ = 0;
 };

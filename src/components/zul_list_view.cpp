@@ -129,6 +129,15 @@ void TZulListView::Sort(int columnIndex, bool sortAscending)
     sortRows();
 }
 
+void TZulListView::ShowSortedBy(int columnIndex, bool sortAscending)
+{
+    if (!model() || model()->columnCount() == 0)
+        return;
+    lastSortIndex_ = columnIndex;
+    lastSortAscending_ = sortAscending;
+    header_->setArrow(columnIndex, sortAscending);
+}
+
 void TZulListView::SortAsIs()
 {
     if (lastSortIndex_ != -1)

@@ -35,6 +35,9 @@ public:
     void setModel(QAbstractItemModel *model) override;
 
     void Sort(int columnIndex, bool sortAscending);
+    // Records a sort the rows already stand in (the reader sorts what it reads) and shows its
+    // arrow, without sorting again.
+    void ShowSortedBy(int columnIndex, bool sortAscending);
     // Repeats the last sort; nothing when the list was never sorted.
     void SortAsIs();
     int LastSortIndex() const { return lastSortIndex_; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+
+class FingerprintListModel;
+class MainWindow;
+class QAction;
+class QMenu;
+class TestListModel;
+class TZulListView;
+
+// The two lists of the main window: the test pane following the fingerprint selection, the
+// popup menus with their enabling, Delete and Clear, the keys of a focused list and the Find
+// command. Double-click and Enter open the fingerprint and test dialogs, which come with the
+// editing work (their decisions are in list_commands.h).
+class ListController : public QObject {
+    Q_OBJECT
+public:
+    ListController(MainWindow &window, TZulListView *fingerprints, FingerprintListModel *fingerprintModel,
+                   TZulListView *tests, TestListModel *testModel);
+
+    // The focused list, or null when neither list has the focus.
+    TZulListView *GetActiveZulListView() const;
+    // The Find command: the find box of the focused list.
+    void find();
+    // The test pane with the columns of the document's category and no rows.
+    void rebuildTestPane();
+
+    void deleteFingerprints();
+    void clearFingerprints();
+    void deleteTests();
+    void clearTests();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createFingerprintMenu();
+    void createTestMenu();
+    void updateFingerprintMenu();
+    void updateTestMenu();
+    void showTestsOfSelection();
+
+    MainWindow &window_;
+    TZulListView *fingerprints_;
+    FingerprintListModel *fingerprintModel_;
+    TZulListView *tests_;
+    TestListModel *testModel_;
+
+    QMenu *fingerprintMenu_ = nullptr;
+    QAction *fingerprintProperties_ = nullptr;
+    QAction *fingerprintFind_ = nullptr;
+    QAction *fingerprintClear_ = nullptr;
+    QAction *copyFingerprint_ = nullptr;
+    QAction *exportFingerprint_ = nullptr;
+    QAction *mailFingerprint_ = nullptr;
+    QAction *pasteFingerprint_ = nullptr;
+    QMenu *pasteFromRepository_ = nullptr;
+    QAction *fingerprintAddModify_ = nullptr;
+    QAction *fingerprintDelete_ = nullptr;
+
+    QMenu *testMenu_ = nullptr;
+    QAction *testProperties_ = nullptr;
+    QAction *testFind_ = nullptr;
+    QAction *testClear_ = nullptr;
+    QAction *testAddModify_ = nullptr;
+    QAction *testDelete_ = nullptr;
+};
