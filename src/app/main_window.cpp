@@ -97,6 +97,11 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 MainWindow::~MainWindow()
 {
     SetFormInfo(registry_, kPlacementValue, *this);
+    // The lists and their models refer to the document, a member that goes before the
+    // window's children would: they go first.
+    delete centralWidget();
+    delete fingerprintModel_;
+    delete testModel_;
 }
 
 FilePropertiesDialog &MainWindow::filePropertiesDialog()

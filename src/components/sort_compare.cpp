@@ -3,9 +3,13 @@
 #include "components/clock.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -121,6 +125,16 @@ std::optional<double> SortNumberValue(const QString &text, const QString &groupS
 {
     QString candidate = text;
     if (!IsPlainNumber(candidate)) {
+        // The second try only helps a text that holds a separator; most texts hold none.
+        const auto holdsAny = [&text](const QString &characters) {
+            for (QChar c : characters) {
+                if (text.contains(c))
+                    return true;
+            }
+            return false;
+        };
+        if (!holdsAny(groupSeparator) && !holdsAny(decimalPoint))
+            return std::nullopt;
         for (QChar c : groupSeparator)
             candidate.remove(c);
         for (QChar c : decimalPoint)
@@ -184,6 +198,75 @@ int SortKeyFactory::compare(const SortKey &a, const SortKey &b) const
         return *a.quad < *b.quad ? -1 : (*a.quad > *b.quad ? 1 : 0);
     const int r = plainText_ ? a.folded.compare(b.folded) : a.collated->compare(*b.collated);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Each row keyed and compared on its own: the way for columns of mostly distinct texts.
+std::vector<int> OrderByRowKeys(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(texts.size());
+    for (const QString &text : texts)
+        keys.push_back(factory.make(text));
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = factory.compare(keys[std::size_t(a)], keys[std::size_t(b)]);
+        return ascending ? r < 0 : r > 0;
+    });
+    return order;
+}
+
+// The distinct texts ranked once, the rows sorted by rank: the way for columns of few
+// values (classes, vendors, dates), where most comparisons would compare equal texts.
+std::vector<int> OrderByDistinctRanks(const std::vector<QString> &texts, bool ascending,
+                                      const SortKeyFactory &factory)
+{
+    QHash<QString, int> distinctIndex;
+    std::vector<int> distinctOfRow(texts.size());
+    std::vector<QString> distinct;
+    for (std::size_t row = 0; row < texts.size(); ++row) {
+        const auto found = distinctIndex.constFind(texts[row]);
+        if (found != distinctIndex.cend()) {
+            distinctOfRow[row] = found.value();
+            continue;
+        }
+        distinctOfRow[row] = int(distinct.size());
+        distinctIndex.insert(texts[row], int(distinct.size()));
+        distinct.push_back(texts[row]);
+    }
+    const std::vector<int> distinctOrder = OrderByRowKeys(distinct, true, factory);
+    // Texts that compare equal ("Same", "same") share a rank.
+    std::vector<int> rank(distinct.size());
+    for (std::size_t i = 0; i < distinctOrder.size(); ++i) {
+        const QString &text = distinct[std::size_t(distinctOrder[i])];
+        const bool tied = i > 0 && factory.compare(factory.make(distinct[std::size_t(distinctOrder[i - 1])]),
+                                                   factory.make(text)) == 0;
+        rank[std::size_t(distinctOrder[i])] = tied ? rank[std::size_t(distinctOrder[i - 1])] : int(i);
+    }
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int rankA = rank[std::size_t(distinctOfRow[std::size_t(a)])];
+        const int rankB = rank[std::size_t(distinctOfRow[std::size_t(b)])];
+        return ascending ? rankA < rankB : rankA > rankB;
+    });
+    return order;
+}
+
+} // namespace
+
+std::vector<int> SortOrder(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
+{
+    // A sample decides the way; both sort by the same comparison.
+    constexpr std::size_t kSample = 1000;
+    QSet<QString> sample;
+    const std::size_t sampled = std::min(texts.size(), kSample);
+    for (std::size_t row = 0; row < sampled; ++row)
+        sample.insert(texts[row]);
+    const bool fewValues = sampled >= 100 && std::size_t(sample.size()) * 4 < sampled;
+    return fewValues ? OrderByDistinctRanks(texts, ascending, factory) : OrderByRowKeys(texts, ascending, factory);
 }
 
 int CompareSortText(const QString &s1, const QString &s2)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The comparison of the report lists: dates and times, then numbers, then dotted IPv4
 // quads, then text under the user's collation, whichever applies to both texts first.
@@ -33,6 +34,11 @@ private:
     QCollator collator_;
     bool plainText_;
 };
+
+// The stable order that sorts the texts by the comparison (row numbers, first row first);
+// each text is keyed once.
+std::vector<int> SortOrder(const std::vector<QString> &texts, bool ascending,
+                           const SortKeyFactory &factory = SortKeyFactory());
 
 // -1, 0 or 1. Builds a collator per call: sorting uses SortKeyFactory.
 int CompareSortText(const QString &s1, const QString &s2);

@@ -151,15 +151,21 @@ void TZulListView::sortRows()
         return;
     const int count = model()->rowCount();
     const int column = lastSortIndex_;
-    // Each row's text and key once; comparisons then only compare keys.
     const SortKeyFactory factory;
     std::vector<QString> texts(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        texts[std::size_t(row)] = model()->data(model()->index(row, column), Qt::DisplayRole).toString();
+    if (!onCustomSort_) {
+        const std::vector<int> order = SortOrder(texts, lastSortAscending_, factory);
+        if (!std::is_sorted(order.begin(), order.end()))
+            rows->applyRowOrder(order);
+        return;
+    }
+    // With the hook every pair is asked; each row's key is still made only once.
     std::vector<SortKey> keys;
     keys.reserve(std::size_t(count));
-    for (int row = 0; row < count; ++row) {
-        texts[std::size_t(row)] = model()->data(model()->index(row, column), Qt::DisplayRole).toString();
-        keys.push_back(factory.make(texts[std::size_t(row)]));
-    }
+    for (const QString &text : texts)
+        keys.push_back(factory.make(text));
     const int direction = lastSortAscending_ ? 1 : -1;
     auto compare = [&](int a, int b) {
         if (onCustomSort_) {

@@ -74,23 +74,16 @@ void FingerprintDocument::clearFingerprints()
 
 void FingerprintDocument::sortBy(FingerprintField column, bool ascending)
 {
-    const SortKeyFactory factory;
-    std::vector<SortKey> keys;
-    keys.reserve(fingerprints_.size());
+    std::vector<QString> texts;
+    texts.reserve(fingerprints_.size());
     for (const Fingerprint &fingerprint : fingerprints_)
-        keys.push_back(factory.make(fingerprint.value(column)));
-
-    std::vector<std::size_t> order(fingerprints_.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int r = factory.compare(keys[a], keys[b]);
-        return ascending ? r < 0 : r > 0;
-    });
+        texts.push_back(fingerprint.value(column));
+    const std::vector<int> order = SortOrder(texts, ascending);
 
     std::vector<Fingerprint> sorted;
     sorted.reserve(fingerprints_.size());
-    for (std::size_t index : order)
-        sorted.push_back(std::move(fingerprints_[index]));
+    for (int index : order)
+        sorted.push_back(std::move(fingerprints_[std::size_t(index)]));
     fingerprints_ = std::move(sorted);
 }
 

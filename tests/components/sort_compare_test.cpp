@@ -54,3 +54,28 @@ TEST(CompareSortText, DateValuesCountFromDayZero)
     EXPECT_FALSE(SortDateTimeValue(QStringLiteral("24:00")));
     EXPECT_EQ(SortQuadValue(QStringLiteral("1.2.3.4")), 1002003004u);
 }
+
+// Columns of few values take another way through the sort; the order must not change.
+TEST(SortOrder, ColumnsOfFewValuesSortLikeAnyOther)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList values{QStringLiteral("Linux"), QStringLiteral("10"), QStringLiteral("9"),
+                             QStringLiteral("linux"), QStringLiteral("2024-01-02"), QStringLiteral("BSD"),
+                             QStringLiteral("1.2.3.4"), QString()};
+    std::vector<QString> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(values[(i * 7) % values.size()]);
+    for (const bool ascending : {true, false}) {
+        const std::vector<int> order = SortOrder(many, ascending);
+        ASSERT_EQ(order.size(), many.size());
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const QString &before = many[std::size_t(order[i - 1])];
+            const QString &after = many[std::size_t(order[i])];
+            const int r = CompareSortText(before, after);
+            EXPECT_LE(ascending ? r : -r, 0) << before.toStdString() << " / " << after.toStdString();
+            if (r == 0) { // stable: equal texts keep their row order
+                EXPECT_LT(order[i - 1], order[i]);
+            }
+        }
+    }
+}

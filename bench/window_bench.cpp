@@ -1,0 +1,108 @@
+// Opens a fingerprint file in the editor's main window (model filled, sorted, shown), then
+// sorts by a text column and runs a find that hits the last row:
+// window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
+// line, for a side-by-side run of `LC_ALL=C sort -f`.
+#include "app/file_dialogs.h"
+#include "app/main_window.h"
+#include "components/clipboard.h"
+#include "components/clock.h"
+#include "components/shell.h"
+#include "components/user_prompts.h"
+#include "components/zul_list_view.h"
+#include "settings/registry_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+class NoPrompts final : public UserPrompts {
+public:
+    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void warning(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &) override { return false; }
+    Answer confirmAll(const QString &) override { return Answer::No; }
+    void searchResults(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+
+class NoShell final : public Shell {
+public:
+    bool open(const QString &) override { return false; }
+    LaunchResult startProgram(const ProgramLaunch &) override { return {}; }
+    bool composeMail(const QString &, const QString &, const QString &) override { return false; }
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    bool hasText() const override { return false; }
+    QString text() const override { return {}; }
+    void setText(const QString &) override {}
+};
+
+class NoDialogs final : public FileDialogs {
+public:
+    QString openFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString saveFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+};
+
+template <typename F> double Millis(F &&run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: window_bench FILE [COLUMN_TEXT_OUT]\n");
+        return 2;
+    }
+    InMemoryRegistryStore registry;
+    NoShell shell;
+    SystemClock clock;
+    NoClipboard clipboard;
+    NoDialogs dialogs;
+    NoPrompts prompts;
+    MainWindow::Environment environment;
+    environment.registry = &registry;
+    environment.shell = &shell;
+    environment.clock = &clock;
+    environment.clipboard = &clipboard;
+    environment.fileDialogs = &dialogs;
+    environment.prompts = &prompts;
+    MainWindow window(environment);
+    window.show();
+    QApplication::processEvents();
+
+    const double openMs = Millis([&] {
+        window.openStartupFile({arguments[1]});
+        QApplication::processEvents();
+    });
+    auto *list = window.findChild<TZulListView *>(QStringLiteral("ZulListView1"));
+    const int rows = list->model()->rowCount();
+    std::printf("window open               %8.1f ms (%d rows)\n", openMs, rows);
+
+    constexpr int kOsClass = 2;
+    if (arguments.size() > 2) {
+        QFile out(arguments[2]);
+        if (out.open(QIODevice::WriteOnly)) {
+            for (int row = 0; row < rows; ++row)
+                out.write(list->model()->index(row, kOsClass).data().toString().toUtf8() + '\n');
+        }
+    }
+    std::printf("sort by OS Class (text)   %8.1f ms\n", Millis([&] { list->Sort(kOsClass, true); }));
+    const QString last = list->model()->index(rows - 1, 0).data().toString();
+    std::printf("find hitting the last row %8.1f ms\n", Millis([&] { list->FindText(last); }));
+    return list->firstSelectedRow() == rows - 1 ? 0 : 1;
+}
