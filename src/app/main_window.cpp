@@ -9,6 +9,8 @@
 #include "app/test_list_model.h"
 #include "app/window_progress.h"
 #include "components/clock.h"
+#include "components/control_fonts.h"
+#include "components/control_helpers.h"
 #include "components/shell.h"
 #include "components/text_utils.h"
 #include "components/zul_list_view.h"
@@ -58,6 +60,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
         environment_.prompts = ownPrompts_.get();
     }
 
+    ApplyDefaultFont(this, DefaultFontKind::Interface);
     createActions();
     createMenusAndToolBar();
     createCentralArea();
@@ -367,17 +370,8 @@ void MainWindow::applyOptions()
 
 void MainWindow::addRecentFile(const QString &fileName)
 {
-    const QString path = QDir::toNativeSeparators(fileName);
-    for (qsizetype i = 0; i < recentFiles_.size(); ++i) {
-        if (recentFiles_[i].compare(path, Qt::CaseInsensitive) == 0) {
-            recentFiles_.removeAt(i);
-            break;
-        }
-    }
-    recentFiles_.prepend(path);
-    while (recentFiles_.size() > std::max(options_.recentlyUsedFileList, 0))
-        recentFiles_.removeLast();
-    rebuildRecentMenu();
+    if (AddRecentFileItem(recentFiles_, QDir::toNativeSeparators(fileName), options_.recentlyUsedFileList))
+        rebuildRecentMenu();
 }
 
 void MainWindow::removeRecentFile(const QString &fileName)

@@ -1,10 +1,19 @@
+#include "components/zul_list_view.h"
 #include "editor_fixture.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -191,4 +200,96 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
     shell.accept = false; // a launcher failure shows nothing
     trigger("EditAction");
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+namespace {
+
+// Answers the next modal dialog: lets the test change it, then presses OK or Cancel.
+void AnswerNextDialog(std::function<void(QDialog &)> change, bool accept)
+{
+    QTimer::singleShot(0, [change, accept] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        change(*dialog);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+void ChooseDataset(QDialog &dialog, const char *key)
+{
+    dialog.findChild<QRadioButton *>(QStringLiteral("DatasetRadioButton") + QLatin1StringView(key))->setChecked(true);
+}
+
+} // namespace
+
+TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
+{
+    const QString file = folder.write(QStringLiteral("dns.xml"), kFile);
+    MainWindow &editor = startWindow({file});
+
+    // New: today, the default author and DHCP are proposed; Cancel changes nothing.
+    AnswerNextDialog(
+        [](QDialog &dialog) {
+            EXPECT_EQ(dialog.findChild<QDateEdit *>(QStringLiteral("CreatedDateTimePicker"))->date(),
+                      QDate(2026, 12, 12));
+            EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("DatasetRadioButtonDHCP"))->isChecked());
+        },
+        false);
+    trigger("NewAction");
+    EXPECT_EQ(editor.document().count(), 2);
+
+    // Properties: another category for a document with fingerprints asks first.
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    AnswerNextDialog([](QDialog &dialog) { ChooseDataset(dialog, "REPOSITORY"); }, true);
+    trigger("PropertiesAction");
+    EXPECT_EQ(editor.document().category(), Category::REPOSITORY);
+    EXPECT_TRUE(enabled("SaveAction"));
+    EXPECT_TRUE(statusText().endsWith(QStringLiteral(" - 2 fingerprint(s) - 0 reference(s)")));
+    EXPECT_EQ(find<TZulListView>("ZulListView2")->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Dataset"));
+
+    // New with OK: an empty document of the chosen category, no file name, Save enabled.
+    prompts.queueAnswer(UserPrompts::Answer::No); // the save question
+    AnswerNextDialog([](QDialog &dialog) { ChooseDataset(dialog, "SSH"); }, true);
+    trigger("NewAction");
+    EXPECT_EQ(editor.document().count(), 0);
+    EXPECT_EQ(editor.document().category(), Category::SSH);
+    EXPECT_TRUE(editor.document().fileName().isEmpty());
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Tessaly"));
+    EXPECT_TRUE(enabled("SaveAction"));
+    EXPECT_FALSE(enabled("EditAction"));
+}
+
+TEST_F(EditorTest, DroppedFilesOpenOneAfterTheOther)
+{
+    MainWindow &editor = startWindow();
+    const QString first = folder.write(QStringLiteral("first.xml"), kFile);
+    const QString fragment = folder.write(QStringLiteral("fragment.XML"), kFragment);
+    const QString link = folder.path(QStringLiteral("link-to-fragment"));
+    ASSERT_TRUE(QFile::link(fragment, link));
+    folder.write(QStringLiteral("notes.txt"), "not a fingerprint file");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(folder.path(QStringLiteral("notes.txt"))),
+                  QUrl::fromLocalFile(link)});
+    const QPoint overTheList = editor.findChild<QWidget *>(QStringLiteral("ZulListView1"))->mapTo(&editor, QPoint(20, 40));
+    QDragEnterEvent enter(overTheList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &enter);
+    QDropEvent drop(QPointF(overTheList), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &drop);
+
+    EXPECT_EQ(editor.document().count(), 3); // the fragment merged into the first file
+    EXPECT_EQ(editor.document().fileName(), fragment);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{QStringLiteral("Duplicate fingerprint OS (\"a\").")});
+}
+
+TEST_F(EditorTest, ReleaseNotesOpenWhenThereAreAny)
+{
+    startWindow();
+    trigger("ReleaseNotesAction");
+    EXPECT_TRUE(shell.opened.isEmpty());
+    const QString notes = folder.write(QStringLiteral("tessaly.txt"), "notes");
+    trigger("ReleaseNotesAction");
+    EXPECT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(shell.opened.value(0).endsWith(QStringLiteral("tessaly.txt")));
 }
