@@ -2,6 +2,7 @@
 // list_bench [COUNT] [NAMES_OUT]. NAMES_OUT receives the name column, one a line, for a
 // side-by-side run of `LC_ALL=C sort -f` on the same texts.
 #include "app/fingerprint_list_model.h"
+#include "bench_support.h"
 #include "components/zul_list_view.h"
 #include "model/fingerprint_document.h"
 
@@ -20,14 +21,6 @@ QString Word(QRandomGenerator &random, int length)
     for (int i = 0; i < length; ++i)
         word.append(QChar(u'a' + char16_t(random.bounded(26))));
     return word;
-}
-
-template <typename F> double Millis(F &&run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Opens a fingerprint file the way the editor does and reports the time and peak memory:
 // open_bench FILE [SAVE_AS]
+#include "bench_support.h"
 #include "components/clock.h"
 #include "components/services.h"
-#include "components/user_prompts.h"
 #include "model/fingerprint_document.h"
 #include "model/fingerprint_reader.h"
 #include "model/fingerprint_writer.h"
@@ -14,16 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentPrompts final : public UserPrompts {
-public:
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void warning(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &) override { return false; }
-    Answer confirmAll(const QString &) override { return Answer::No; }
-    void searchResults(const QString &) override {}
-};
 
 long PeakKilobytes()
 {
@@ -47,7 +37,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: open_bench FILE [SAVE_AS]\n");
         return 2;
     }
-    SilentPrompts prompts;
+    StderrOnlyPrompts prompts;
     SystemClock clock;
     Services services;
     services.prompts = &prompts;

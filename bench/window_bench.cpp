@@ -3,59 +3,24 @@
 // window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
 // line, for a side-by-side run of `LC_ALL=C sort -f`.
 #include "app/file_dialogs.h"
+#include "bench_support.h"
 #include "app/main_window.h"
-#include "components/clipboard.h"
 #include "components/clock.h"
-#include "components/shell.h"
-#include "components/user_prompts.h"
 #include "components/zul_list_view.h"
 #include "settings/registry_store.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
 
 namespace {
 
-class NoPrompts final : public UserPrompts {
-public:
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void warning(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &) override { return false; }
-    Answer confirmAll(const QString &) override { return Answer::No; }
-    void searchResults(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
-class NoShell final : public Shell {
-public:
-    bool open(const QString &) override { return false; }
-    LaunchResult startProgram(const ProgramLaunch &) override { return {}; }
-    bool composeMail(const QString &, const QString &, const QString &) override { return false; }
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    bool hasText() const override { return false; }
-    QString text() const override { return {}; }
-    void setText(const QString &) override {}
-};
-
 class NoDialogs final : public FileDialogs {
 public:
     QString openFileName(QWidget *, const FileDialogRequest &) override { return {}; }
     QString saveFileName(QWidget *, const FileDialogRequest &) override { return {}; }
 };
-
-template <typename F> double Millis(F &&run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 } // namespace
 
@@ -73,7 +38,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     NoClipboard clipboard;
     NoDialogs dialogs;
-    NoPrompts prompts;
+    StderrOnlyPrompts prompts;
     MainWindow::Environment environment;
     environment.registry = &registry;
     environment.shell = &shell;
