@@ -39,13 +39,12 @@ int main(int argc, char *argv[])
     NoClipboard clipboard;
     NoDialogs dialogs;
     StderrOnlyPrompts prompts;
-    MainWindow::Environment environment;
-    environment.registry = &registry;
-    environment.shell = &shell;
-    environment.clock = &clock;
-    environment.clipboard = &clipboard;
-    environment.fileDialogs = &dialogs;
-    environment.prompts = &prompts;
+    const MainWindow::Environment environment{.registry = &registry,
+                                              .shell = &shell,
+                                              .clock = &clock,
+                                              .clipboard = &clipboard,
+                                              .fileDialogs = &dialogs,
+                                              .prompts = &prompts};
     MainWindow window(environment);
     window.show();
     QApplication::processEvents();

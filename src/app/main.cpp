@@ -19,13 +19,13 @@ int main(int argc, char *argv[])
     SystemClock clock;
     SystemClipboard clipboard;
     QtFileDialogs fileDialogs;
-    MainWindow::Environment environment;
-    environment.registry = &registry;
-    environment.shell = &shell;
-    environment.clock = &clock;
-    environment.clipboard = &clipboard;
-    environment.fileDialogs = &fileDialogs;
-    environment.programFolder = QApplication::applicationDirPath();
+    const MainWindow::Environment environment{.registry = &registry,
+                                              .shell = &shell,
+                                              .clock = &clock,
+                                              .clipboard = &clipboard,
+                                              .fileDialogs = &fileDialogs,
+                                              .prompts = nullptr,
+                                              .programFolder = QApplication::applicationDirPath()};
 
     MainWindow window(environment);
     window.openStartupFile(QApplication::arguments().mid(1));

@@ -38,11 +38,6 @@ void FingerprintDocument::append(Fingerprint fingerprint)
     fingerprints_.push_back(std::move(fingerprint));
 }
 
-void FingerprintDocument::removeAt(int index)
-{
-    fingerprints_.erase(fingerprints_.begin() + index);
-}
-
 int FingerprintDocument::indexOfName(std::string_view utf8Name) const
 {
     for (std::size_t i = 0; i < fingerprints_.size(); ++i) {

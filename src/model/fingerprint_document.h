@@ -53,47 +53,10 @@ public:
     // Changes made through this reference are not signalled; the caller announces them.
     Fingerprint &at(int index) { return fingerprints_[std::size_t(index)]; }
     const std::vector<Fingerprint> &fingerprints() const { return fingerprints_; }
-
-    void append(Fingerprint fingerprint);
-    void removeAt(int index);
     // First fingerprint with exactly this name, or -1.
     int indexOfName(std::string_view utf8Name) const;
 
-    void ClearTestDataLists();
-    void ClearAndFreeTestDataLists();
-    // Frees all tests, then removes every fingerprint.
-    void clearFingerprints();
-
-    // Sorts the list by a column (0 = name) with the report lists' comparison.
-    void sortBy(FingerprintField column, bool ascending);
-
-    // Keeps a buffer alive that fingerprints borrow their texts from; released when the
-    // list is cleared.
-    void keepTextBuffer(std::unique_ptr<char[]> buffer);
-
-    // Bulk changes of the fingerprint list are bracketed so that models can reset.
-    void beginReset();
-    void endReset();
-
-signals:
-    void modifiedChanged(bool modified);
-    void fileNameChanged(const QString &fileName);
-    void headerChanged();
-    void aboutToReset();
-    void resetDone();
-
-private:
-    DocumentHeader header_;
-    QStringList commentLines_;
-    QString fileName_;
-    bool modified_ = false;
-    // Declared before the fingerprints so that it is destroyed after them.
-    std::vector<std::unique_ptr<char[]>> textBuffers_;
-    std::vector<Fingerprint> fingerprints_;
-
-public:
-    // Row-level changes, announced so that the list models follow without a reset
-    // (append, removeAt and sortBy stay silent: they belong inside beginReset/endReset).
+    // Edits announced row by row, so that the list models follow without a reset.
     void appendFingerprint(Fingerprint fingerprint);
     // Removes the fingerprints at these rows (any order, duplicates ignored) with their tests;
     // many scattered rows are removed in one pass announced as a reset.
@@ -107,7 +70,28 @@ public:
     void clearTests(int fingerprint);
     void notifyTestChanged(int fingerprint, int test);
 
+    // Bulk changes stay silent and are bracketed by beginReset/endReset, so that models
+    // reset once: reading a file, clearing, sorting.
+    void beginReset();
+    void endReset();
+    void append(Fingerprint fingerprint);
+    void ClearTestDataLists();
+    void ClearAndFreeTestDataLists();
+    // Frees all tests, then removes every fingerprint.
+    void clearFingerprints();
+    // Sorts the list by a column (0 = name) with the report lists' comparison.
+    void sortBy(FingerprintField column, bool ascending);
+
+    // Keeps a buffer alive that fingerprints borrow their texts from; released when the
+    // list is cleared.
+    void keepTextBuffer(std::unique_ptr<char[]> buffer);
+
 signals:
+    void modifiedChanged(bool modified);
+    void fileNameChanged(const QString &fileName);
+    void headerChanged();
+    void aboutToReset();
+    void resetDone();
     void fingerprintAboutToBeInserted(int row);
     void fingerprintInserted(int row);
     void fingerprintsAboutToBeRemoved(int first, int last);
@@ -121,4 +105,13 @@ signals:
     void testsAboutToBeCleared(int fingerprint);
     void testsCleared(int fingerprint);
     void testChanged(int fingerprint, int test);
+
+private:
+    DocumentHeader header_;
+    QStringList commentLines_;
+    QString fileName_;
+    bool modified_ = false;
+    // Declared before the fingerprints so that it is destroyed after them.
+    std::vector<std::unique_ptr<char[]>> textBuffers_;
+    std::vector<Fingerprint> fingerprints_;
 };

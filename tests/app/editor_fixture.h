@@ -43,14 +43,13 @@ protected:
     MainWindow &startWindow(const QStringList &arguments = {})
     {
         window.reset();
-        MainWindow::Environment environment;
-        environment.registry = &registry;
-        environment.shell = &shell;
-        environment.clock = &clock;
-        environment.clipboard = &clipboard;
-        environment.fileDialogs = &dialogs;
-        environment.prompts = &prompts;
-        environment.programFolder = folder.path(QString());
+        const MainWindow::Environment environment{.registry = &registry,
+                                                  .shell = &shell,
+                                                  .clock = &clock,
+                                                  .clipboard = &clipboard,
+                                                  .fileDialogs = &dialogs,
+                                                  .prompts = &prompts,
+                                                  .programFolder = folder.path(QString())};
         window = std::make_unique<MainWindow>(environment);
         window->openStartupFile(arguments);
         window->show();
