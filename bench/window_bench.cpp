@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
                                               .clock = &clock,
                                               .clipboard = &clipboard,
                                               .fileDialogs = &dialogs,
-                                              .prompts = &prompts};
+                                              .prompts = &prompts,
+                                              .programFolder = QString()};
     MainWindow window(environment);
     window.show();
     QApplication::processEvents();
