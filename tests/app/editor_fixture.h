@@ -2,7 +2,8 @@
 
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
-#include "components/recording_shell.h"
+#include "support/memory_clipboard.h"
+#include "support/recording_shell.h"
 #include "settings/registry_store.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"

@@ -1,5 +1,5 @@
 #include "components/internet.h"
-#include "components/scoped_environment.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 

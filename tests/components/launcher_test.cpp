@@ -1,5 +1,5 @@
 #include "components/app_exec.h"
-#include "components/recording_shell.h"
+#include "support/recording_shell.h"
 #include "components/shell_link.h"
 #include "support/test_environment.h"
 

@@ -1,5 +1,6 @@
 #include "components/mail.h"
-#include "components/recording_shell.h"
+#include "support/memory_clipboard.h"
+#include "support/recording_shell.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 

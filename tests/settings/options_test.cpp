@@ -1,4 +1,4 @@
-#include "components/scoped_environment.h"
+#include "support/scoped_environment.h"
 #include "settings/options.h"
 #include "settings/registry_store.h"
 #include "support/test_environment.h"

@@ -35,16 +35,3 @@ public:
     QList<ProgramLaunch> launches;
     QList<Mail> mails;
 };
-
-// A clipboard in memory.
-#include "components/clipboard.h"
-
-class MemoryClipboard final : public Clipboard {
-public:
-    bool hasText() const override { return !text_.isEmpty(); }
-    QString text() const override { return text_; }
-    void setText(const QString &text) override { text_ = text; }
-
-private:
-    QString text_;
-};
