@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <functional>
+#include <string>
 
 #include <string_view>
 
@@ -17,14 +18,14 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void AppendIndent(QByteArray &out, int level)
+void AppendIndent(std::string &out, int level)
 {
-    out.append(qsizetype(level) * 4, ' ');
+    out.append(std::size_t(level) * 4, ' ');
 }
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks) and the other control characters.
-void AppendEscaped(QByteArray &out, std::string_view text)
+void AppendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -39,32 +40,32 @@ void AppendEscaped(QByteArray &out, std::string_view text)
             if (static_cast<unsigned char>(c) >= 0x20)
                 continue;
         }
-        out.append(text.data() + run, qsizetype(i - run));
+        out.append(text.data() + run, i - run);
         run = i + 1;
         if (entity) {
             out.append(entity);
         } else {
             out.append("&#");
-            out.append(QByteArray::number(int(c)));
-            out.append(';');
+            out.append(std::to_string(int(c)));
+            out += ';';
         }
     }
-    out.append(text.data() + run, qsizetype(text.size() - run));
+    out.append(text.data() + run, text.size() - run);
 }
 
-void AppendAttribute(QByteArray &out, std::string_view name, std::string_view value)
+void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
 {
-    out.append(' ');
-    out.append(name.data(), qsizetype(name.size()));
+    out += ' ';
+    out.append(name);
     out.append("=\"");
     AppendEscaped(out, value);
-    out.append('"');
+    out += '"';
 }
 
-void AppendTestElement(QByteArray &out, const TTestData &test, const CategoryInfo &category, int level)
+void AppendTestElement(std::string &out, const TTestData &test, const CategoryInfo &category, int level)
 {
     AppendIndent(out, level);
-    out.append('<');
+    out += '<';
     out.append(category.entry);
     for (std::size_t i = 0; i < category.attributes.size(); ++i) {
         const std::string_view value = test.attributeUtf8(i);
@@ -78,14 +79,14 @@ void AppendTestElement(QByteArray &out, const TTestData &test, const CategoryInf
             AppendAttribute(out, fieldType, test.utf8(category.namedField->valueField));
     }
     out.append("/>");
-    out.append(kLineEnd.data(), qsizetype(kLineEnd.size()));
+    out.append(kLineEnd);
 }
 
-void AppendLine(QByteArray &out, int level, std::string_view text)
+void AppendLine(std::string &out, int level, std::string_view text)
 {
     AppendIndent(out, level);
-    out.append(text.data(), qsizetype(text.size()));
-    out.append(kLineEnd.data(), qsizetype(kLineEnd.size()));
+    out.append(text);
+    out.append(kLineEnd);
 }
 
 std::string Tag(std::string_view open, std::string_view name, std::string_view close)
@@ -98,15 +99,15 @@ std::string Tag(std::string_view open, std::string_view name, std::string_view c
 
 } // namespace
 
-void AppendFingerprintElement(QByteArray &out, const Fingerprint &fingerprint, const CategoryInfo &category,
+void AppendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
                               int level)
 {
     AppendIndent(out, level);
     out.append("<fingerprint");
     for (int i = 0; i < kFingerprintFieldCount; ++i)
         AppendAttribute(out, kFingerprintColumns[std::size_t(i)].attribute, fingerprint.utf8(FingerprintField(i)));
-    out.append('>');
-    out.append(kLineEnd.data(), qsizetype(kLineEnd.size()));
+    out += '>';
+    out.append(kLineEnd);
 
     if (fingerprint.tests().empty()) {
         AppendLine(out, level + 1, Tag("<", category.container, "/>"));
@@ -124,28 +125,28 @@ namespace {
 // Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
 // to stop on a write error.
 bool BuildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
-                          const SaveSettings &settings, const std::function<bool(QByteArray &)> &flush)
+                          const SaveSettings &settings, const std::function<bool(std::string &)> &flush)
 {
-    constexpr qsizetype kPieceSize = 1 << 20;
+    constexpr std::size_t kPieceSize = 1 << 20;
     const DocumentHeader &header = document.header();
     const CategoryInfo &category = document.categoryInfo();
 
-    QByteArray out;
+    std::string out;
     out.reserve(kPieceSize + 64 * 1024);
     out.append("\xEF\xBB\xBF");
     AppendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     for (const QString &comment : document.commentLines())
         AppendLine(out, 0, Utf8View(comment.toUtf8()));
 
-    out.append('<');
+    out += '<';
     out.append(category.key);
     AppendAttribute(out, "created", Utf8View(header.created.toUtf8()));
     AppendAttribute(out, "last_updated", Utf8View(lastUpdated.toUtf8()));
     AppendAttribute(out, "author", Utf8View(header.author.toUtf8()));
     AppendAttribute(out, "last_edited_by", Utf8View(settings.editorAddress.toUtf8()));
     AppendAttribute(out, "last_edited_with", std::string_view(kProgramTitle.data(), std::size_t(kProgramTitle.size())));
-    out.append('>');
-    out.append(kLineEnd.data(), qsizetype(kLineEnd.size()));
+    out += '>';
+    out.append(kLineEnd);
 
     if (document.isEmpty()) {
         AppendLine(out, 1, "<fingerprints/>");
@@ -168,9 +169,9 @@ QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QStri
                                 const SaveSettings &settings)
 {
     QByteArray whole;
-    BuildFingerprintFile(document, lastUpdated, settings, [&whole](QByteArray &piece) {
-        whole += piece;
-        piece.resize(0);
+    BuildFingerprintFile(document, lastUpdated, settings, [&whole](std::string &piece) {
+        whole.append(piece.data(), qsizetype(piece.size()));
+        piece.clear();
         return true;
     });
     return whole;
@@ -185,9 +186,9 @@ bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const S
     }
     const QString today = IsoDate(services.clock->today());
     const auto write = [&](QIODevice &device) {
-        return BuildFingerprintFile(document, today, settings, [&device](QByteArray &piece) {
-            const bool written = device.write(piece) == piece.size();
-            piece.resize(0); // keeps the capacity for the next piece
+        return BuildFingerprintFile(document, today, settings, [&device](std::string &piece) {
+            const bool written = device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+            piece.clear(); // keeps the capacity for the next piece
             return written;
         });
     };

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 class Fingerprint;
 class FingerprintDocument;
 struct CategoryInfo;
@@ -24,7 +26,7 @@ QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QStri
                                 const SaveSettings &settings);
 
 // One fingerprint element (with its tests) at the given nesting level, CRLF line ends.
-void AppendFingerprintElement(QByteArray &out, const Fingerprint &fingerprint, const CategoryInfo &category,
+void AppendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
                               int level);
 
 // Writes the document to fileName with a backup of the previous file and an atomic replace;
