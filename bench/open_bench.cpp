@@ -2,6 +2,7 @@
 // open_bench FILE [SAVE_AS]
 #include "bench_support.h"
 #include "components/clock.h"
+#include "components/process_memory.h"
 #include "components/services.h"
 #include "model/fingerprint_document.h"
 #include "model/fingerprint_reader.h"
@@ -9,25 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
-
-namespace {
-
-long PeakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -52,13 +36,13 @@ int main(int argc, char *argv[])
     qint64 tests = 0;
     for (const Fingerprint &fingerprint : document.fingerprints())
         tests += qint64(fingerprint.tests().size());
-    std::printf("fingerprints=%d tests=%lld open_ms=%lld peak_kb=%ld\n", document.count(), tests, openMs,
-                PeakKilobytes());
+    std::printf("fingerprints=%d tests=%lld open_ms=%lld peak_kb=%lld\n", document.count(), tests, openMs,
+                static_cast<long long>(PeakMemoryBytes() / 1024));
     if (arguments.size() > 2) {
         timer.restart();
         if (!SaveXMLFile(document, arguments[2], SaveSettings{}, services))
             return 1;
-        std::printf("save_ms=%lld peak_kb=%ld\n", timer.elapsed(), PeakKilobytes());
+        std::printf("save_ms=%lld peak_kb=%lld\n", timer.elapsed(), static_cast<long long>(PeakMemoryBytes() / 1024));
     }
     return 0;
 }

@@ -1,24 +1,13 @@
 #include "app/about_box.h"
 
+#include "components/process_memory.h"
+
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QVBoxLayout>
-
-qint64 MemoryInUseBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {

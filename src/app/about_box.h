@@ -8,6 +8,3 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 };
-
-// Resident memory of this process, or -1 where the system does not tell.
-qint64 MemoryInUseBytes();

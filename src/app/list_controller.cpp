@@ -68,13 +68,20 @@ void ListController::createFingerprintMenu()
     fingerprintAddModify_ = AddItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
     fingerprintDelete_ = AddItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
 
-    connect(fingerprintFind_, &QAction::triggered, fingerprints_, &TZulListView::Find);
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
-    connect(fingerprintMenu_, &QMenu::aboutToShow, this, &ListController::updateFingerprintMenu);
-    fingerprints_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fingerprints_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { fingerprintMenu_->popup(fingerprints_->viewport()->mapToGlobal(at)); });
+    attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
+}
+
+// The list's right-click menu, refreshed each time it opens; its Find item opens the list's
+// find box.
+void ListController::attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)())
+{
+    connect(find, &QAction::triggered, list, &TZulListView::Find);
+    connect(menu, &QMenu::aboutToShow, this, update);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
 }
 
 void ListController::createTestMenu()
@@ -89,13 +96,9 @@ void ListController::createTestMenu()
     testAddModify_ = AddItem(testMenu_, tr("Add"), "TestAddModifyItem");
     testDelete_ = AddItem(testMenu_, tr("Delete"), "TestDeleteItem");
 
-    connect(testFind_, &QAction::triggered, tests_, &TZulListView::Find);
     connect(testClear_, &QAction::triggered, this, &ListController::clearTests);
     connect(testDelete_, &QAction::triggered, this, &ListController::deleteTests);
-    connect(testMenu_, &QMenu::aboutToShow, this, &ListController::updateTestMenu);
-    tests_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tests_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { testMenu_->popup(tests_->viewport()->mapToGlobal(at)); });
+    attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
 }
 
 // Properties, Add/Modify, copy, export, mail and paste open windows that are not part of the

@@ -37,6 +37,7 @@ protected:
 private:
     void createFingerprintMenu();
     void createTestMenu();
+    void attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)());
     void updateFingerprintMenu();
     void updateTestMenu();
     void showTestsOfSelection();

@@ -123,9 +123,7 @@ void TZulListView::Sort(int columnIndex, bool sortAscending)
 {
     if (!model() || model()->columnCount() == 0)
         return;
-    lastSortIndex_ = columnIndex;
-    lastSortAscending_ = sortAscending;
-    header_->setArrow(columnIndex, sortAscending);
+    ShowSortedBy(columnIndex, sortAscending);
     sortRows();
 }
 

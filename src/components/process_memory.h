@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Resident memory of this process now, and its peak so far, in bytes; -1 where the system
+// does not tell.
+qint64 MemoryInUseBytes();
+qint64 PeakMemoryBytes();
