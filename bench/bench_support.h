@@ -1,9 +1,9 @@
 #pragma once
 
 // What the benchmark programs share: seams that do nothing and a stopwatch.
-#include "components/clipboard.h"
-#include "components/shell.h"
-#include "components/user_prompts.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/shell.h"
+#include "core/platform/user_prompts.h"
 
 #include <QElapsedTimer>
 

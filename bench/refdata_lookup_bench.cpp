@@ -1,6 +1,6 @@
 // Loads a vendors file and times hardware-address look-ups on it.
-#include "refdata/flat_file.h"
-#include "refdata/vendor_lookup.h"
+#include "core/refdata/flat_file.h"
+#include "core/refdata/vendor_lookup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // sorts by a text column and runs a find that hits the last row:
 // window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
 // line, for a side-by-side run of `LC_ALL=C sort -f`.
-#include "app/file_dialogs.h"
+#include "gui/platform/file_dialogs.h"
 #include "bench_support.h"
-#include "app/main_window.h"
-#include "components/clock.h"
-#include "components/zul_list_view.h"
-#include "settings/registry_store.h"
+#include "gui/window/main_window.h"
+#include "core/platform/clock.h"
+#include "gui/widgets/list_view.h"
+#include "core/settings/registry_store.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "app/file_dialogs.h"
-#include "app/main_window.h"
-#include "app/system_clipboard.h"
-#include "components/clock.h"
-#include "components/desktop_shell.h"
-#include "settings/registry_store.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/window/main_window.h"
+#include "gui/platform/system_clipboard.h"
+#include "core/platform/clock.h"
+#include "gui/platform/desktop_shell.h"
+#include "core/settings/registry_store.h"
 
 #include <QApplication>
 

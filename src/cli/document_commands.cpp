@@ -1,11 +1,11 @@
 #include "cli/cli.h"
 #include "cli/stderr_prompts.h"
-#include "components/clock.h"
-#include "components/services.h"
-#include "model/csv_export.h"
-#include "model/fingerprint_document.h"
-#include "model/fingerprint_reader.h"
-#include "model/fingerprint_writer.h"
+#include "core/platform/clock.h"
+#include "core/platform/services.h"
+#include "core/model/csv_export.h"
+#include "core/model/fingerprint_document.h"
+#include "core/model/fingerprint_reader.h"
+#include "core/model/fingerprint_writer.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
-#include "components/clock.h"
-#include "settings/options.h"
-#include "settings/registry_enhanced.h"
-#include "settings/registry_store.h"
+#include "core/platform/clock.h"
+#include "core/settings/options.h"
+#include "core/settings/registry_settings.h"
+#include "core/settings/registry_store.h"
 
 #include <QCoreApplication>
 

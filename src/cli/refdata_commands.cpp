@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 #include "cli/stderr_prompts.h"
-#include "refdata/flat_file.h"
-#include "refdata/registry_converters.h"
-#include "refdata/vendor_lookup.h"
+#include "core/refdata/flat_file.h"
+#include "core/refdata/registry_converters.h"
+#include "core/refdata/vendor_lookup.h"
 
 #include <QFileInfo>
 

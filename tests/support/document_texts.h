@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fingerprint_document.h"
+#include "core/model/fingerprint_document.h"
 
 #include <QStringList>
 

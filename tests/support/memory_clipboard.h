@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/clipboard.h"
+#include "core/platform/clipboard.h"
 
 // The clipboard of the tests: plain text in memory; a null text is an empty clipboard.
 class MemoryClipboard final : public Clipboard {

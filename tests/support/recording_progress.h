@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/progress.h"
+#include "core/platform/progress.h"
 
 #include <QStringList>
 

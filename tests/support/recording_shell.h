@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/shell.h"
+#include "core/platform/shell.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/user_prompts.h"
+#include "core/platform/user_prompts.h"
 
 #include <QList>
 #include <QString>

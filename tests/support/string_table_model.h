@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/list_model.h"
+#include "core/lists/list_model.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/clock.h"
+#include "core/platform/clock.h"
 
 #include <QByteArray>
 #include <QString>

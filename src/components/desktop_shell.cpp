@@ -1,8 +1,0 @@
-#include "components/desktop_shell.h"
-
-#include <QDesktopServices>
-
-bool DesktopShell::open(const QString &fileOrUrl)
-{
-    return QDesktopServices::openUrl(ShellTarget(fileOrUrl));
-}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "components/shell.h"
-
-// The editor's shell: documents and URLs open through the desktop's associations.
-class DesktopShell final : public ProcessShell {
-public:
-    bool open(const QString &fileOrUrl) override;
-};

@@ -1,0 +1,71 @@
+#include "core/lists/list_commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString AddModifyCaption(bool modify)
+{
+    return modify ? QCoreApplication::translate("MainWindow", "Modify")
+                  : QCoreApplication::translate("MainWindow", "Add");
+}
+
+ListPopupState CommonState(int rowCount, int selectedCount, bool doubleClickShowsProperties)
+{
+    ListPopupState state;
+    state.defaultItem = doubleClickShowsProperties ? ListAction::Properties : ListAction::AddOrModify;
+    state.propertiesEnabled = selectedCount == 1;
+    state.addModifyCaption = AddModifyCaption(selectedCount == 1);
+    state.clearEnabled = state.findEnabled = rowCount > 0;
+    state.deleteEnabled = selectedCount > 0;
+    return state;
+}
+
+} // namespace
+
+ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
+                                     bool repositoryHasEntries, bool doubleClickShowsProperties)
+{
+    ListPopupState state = CommonState(rowCount, selectedCount, doubleClickShowsProperties);
+    state.addModifyEnabled = true;
+    state.copyExportMailEnabled = selectedCount == 1;
+    state.pasteFromClipboardEnabled = clipboardHoldsFingerprint;
+    state.pasteFromRepositoryEnabled = repositoryHasEntries;
+    return state;
+}
+
+ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
+{
+    ListPopupState state = CommonState(rowCount, selectedCount, doubleClickShowsProperties);
+    state.addModifyEnabled = selectedCount == 1 || fingerprintShown;
+    return state;
+}
+
+ListAction FingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties)
+{
+    if (!doubleClickShowsProperties)
+        return ListAction::AddOrModify;
+    return selectedCount > 0 ? ListAction::Properties : ListAction::None;
+}
+
+ListAction TestDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
+{
+    if (!fingerprintShown)
+        return ListAction::None;
+    return FingerprintDoubleClickAction(selectedCount, doubleClickShowsProperties);
+}
+
+ListKeyCommand KeyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount)
+{
+    if (rowCount <= 0)
+        return ListKeyCommand::None;
+    // Keypad keys carry their own modifier bit; it does not make Ctrl+F another chord.
+    const Qt::KeyboardModifiers chord = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F3)
+        return ListKeyCommand::FindNext;
+    if (key == Qt::Key_F && chord == Qt::ControlModifier)
+        return ListKeyCommand::Find;
+    if (key == Qt::Key_Delete)
+        return ListKeyCommand::Delete;
+    return ListKeyCommand::None;
+}

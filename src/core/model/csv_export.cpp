@@ -1,0 +1,69 @@
+#include "core/model/csv_export.h"
+
+#include "core/platform/file_replace.h"
+#include "core/platform/progress.h"
+#include "core/platform/user_prompts.h"
+#include "core/model/fingerprint_document.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void AppendField(QByteArray &out, std::string_view value)
+{
+    out.append('"');
+    for (const char c : value) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+} // namespace
+
+QByteArray FingerprintCsvBytes(const FingerprintDocument &document)
+{
+    QByteArray out;
+    out.reserve(qsizetype(document.count()) * 256 + 256);
+    for (int i = 0; i < kFingerprintFieldCount; ++i) {
+        if (i > 0)
+            out.append(',');
+        AppendField(out, kFingerprintColumns[std::size_t(i)].caption);
+    }
+    out.append("\r\n");
+    for (const Fingerprint &fingerprint : document.fingerprints()) {
+        for (int i = 0; i < kFingerprintFieldCount; ++i) {
+            if (i > 0)
+                out.append(',');
+            AppendField(out, fingerprint.utf8(FingerprintField(i)));
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
+
+int ExportFingerprintsToCSVFile(const FingerprintDocument &document, const QString &fileName,
+                                const Services &services)
+{
+    if (document.isEmpty())
+        return 0;
+    if (services.progress) {
+        services.progress->setRange(0, document.count());
+        services.progress->setStatusText(QCoreApplication::translate("Export", "Exporting ") + fileName);
+    }
+    QString error;
+    const bool written = ReplaceFile(fileName, FingerprintCsvBytes(document), Backup::CopyExisting, &error);
+    if (services.progress)
+        services.progress->finish();
+    if (!written) {
+        services.prompts->error(FileWriteErrorMessage(fileName, error));
+        return 0;
+    }
+    return document.count();
+}
+
+QString ExportedMessage(int count)
+{
+    return QString::number(count) + QCoreApplication::translate("Export", " fingerprints have been exported.");
+}

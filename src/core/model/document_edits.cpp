@@ -1,0 +1,91 @@
+#include "core/model/document_edits.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/services.h"
+#include "core/platform/user_prompts.h"
+#include "core/model/fingerprint_document.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+void MarkModifiedIfFileExists(FingerprintDocument &document)
+{
+    if (!document.fileName().isEmpty() && QFileInfo(document.fileName()).isFile())
+        document.setModified(true);
+}
+
+int DeleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows)
+{
+    const int before = document.count();
+    document.removeFingerprints(rows);
+    const int removed = before - document.count();
+    if (removed > 0)
+        MarkModifiedIfFileExists(document);
+    return removed;
+}
+
+void ClearFingerprints(FingerprintDocument &document)
+{
+    document.beginReset();
+    document.clearFingerprints();
+    document.endReset();
+    MarkModifiedIfFileExists(document);
+}
+
+void DropTestIndex(std::vector<int> &indexes, int removed)
+{
+    for (int &index : indexes) {
+        if (index > removed)
+            --index;
+    }
+}
+
+int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services)
+{
+    if (fingerprint < 0 || fingerprint >= document.count())
+        return 0;
+    int removed = 0;
+    for (std::size_t i = 0; i < testIndexes.size(); ++i) {
+        const int test = testIndexes[i];
+        if (test < 0 || std::size_t(test) >= document.at(fingerprint).tests().size())
+            continue;
+        document.removeTest(fingerprint, test);
+        ++removed;
+        // A repeated index named the test just removed, not the one that moved into its place.
+        for (std::size_t j = i + 1; j < testIndexes.size(); ++j) {
+            if (testIndexes[j] == test)
+                testIndexes[j] = -1;
+        }
+        DropTestIndex(testIndexes, test);
+    }
+    if (removed > 0) {
+        UpdateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+        MarkModifiedIfFileExists(document);
+    }
+    return removed;
+}
+
+void ClearTests(FingerprintDocument &document, int fingerprint, const Services &services)
+{
+    if (fingerprint < 0 || fingerprint >= document.count())
+        return;
+    document.clearTests(fingerprint);
+    UpdateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+    MarkModifiedIfFileExists(document);
+}
+
+bool UpdateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
+                                  UserPrompts &prompts)
+{
+    if (fingerprint < 0 || fingerprint >= document.count())
+        return false;
+    const QString today = IsoDate(date);
+    if (document.at(fingerprint).value(FingerprintField::LastUpdated) == today)
+        return false;
+    if (!prompts.confirm(QCoreApplication::translate(
+            "MainWindow", "Do you want to change the \"Last Updated\" date to today's date?")))
+        return false;
+    document.at(fingerprint).setValue(FingerprintField::LastUpdated, today);
+    document.notifyFingerprintChanged(fingerprint);
+    return true;
+}

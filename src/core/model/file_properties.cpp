@@ -1,0 +1,82 @@
+#include "core/model/file_properties.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/user_prompts.h"
+#include "core/model/fingerprint_document.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool ReadDate(const QString &text, const QDate &today, QDate *date, bool *blank, QString *error)
+{
+    *blank = text.isEmpty();
+    if (*blank) {
+        *date = today;
+        return true;
+    }
+    const std::optional<QDate> parsed = ParseProgramDate(text);
+    if (!parsed) {
+        *error = QCoreApplication::translate("FileProperties", "'%1' is not a valid date").arg(text);
+        return false;
+    }
+    *date = *parsed;
+    return true;
+}
+
+void TakeTexts(DocumentHeader &header, const FileProperties &properties)
+{
+    header.created = IsoDate(properties.created);
+    header.lastUpdated = IsoDate(properties.lastUpdated);
+    header.author = properties.author;
+    header.lastEditedBy = properties.lastEditedBy;
+    header.lastEditedWith = properties.lastEditedWith;
+}
+
+} // namespace
+
+bool FilePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
+                      QString *error)
+{
+    const DocumentHeader &header = document.header();
+    FileProperties result;
+    if (!ReadDate(header.created, today, &result.created, &result.createdBlank, error) ||
+        !ReadDate(header.lastUpdated, today, &result.lastUpdated, &result.lastUpdatedBlank, error))
+        return false;
+    result.author = header.author;
+    result.lastEditedBy = header.lastEditedBy;
+    result.lastEditedWith = header.lastEditedWith;
+    result.category = header.category;
+    *properties = result;
+    return true;
+}
+
+bool ApplyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts)
+{
+    DocumentHeader header = document.header();
+    bool categoryChanged = false;
+    if (properties.category && *properties.category != header.category && !document.isEmpty() &&
+        prompts.confirm(QCoreApplication::translate(
+            "FileProperties", "Changing the category will cause all tests do be deleted. Do you want to continue?"))) {
+        header.category = *properties.category;
+        document.ClearTestDataLists();
+        categoryChanged = true;
+    }
+    TakeTexts(header, properties);
+    document.setHeader(header);
+    document.setModified(true);
+    return categoryChanged;
+}
+
+void ApplyNewDocument(FingerprintDocument &document, const FileProperties &properties)
+{
+    DocumentHeader header;
+    header.category = properties.category.value_or(Category::DHCP);
+    TakeTexts(header, properties);
+    document.beginReset();
+    document.clearFingerprints();
+    document.endReset();
+    document.setHeader(header);
+    document.setFileName(QString());
+    document.setModified(true);
+}

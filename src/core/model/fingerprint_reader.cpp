@@ -1,0 +1,390 @@
+#include "core/model/fingerprint_reader.h"
+
+#include "core/platform/clipboard.h"
+#include "core/platform/progress.h"
+#include "core/text/text_decoding.h"
+#include "core/platform/user_prompts.h"
+#include "core/text/xml_text.h"
+#include "core/model/fingerprint_document.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <bitset>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("OpenXMLFile", text);
+}
+
+// The text to parse, as UTF-8 without byte-order mark, in a buffer the document can keep:
+// the fingerprints borrow their texts from it after an in-place parse.
+struct SourceText {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    QString firstLine; // as ReadFirstLine reads it, from the raw bytes
+};
+
+SourceText FromUtf8(QByteArrayView utf8)
+{
+    SourceText source;
+    source.size = std::size_t(utf8.size());
+    source.data.reset(new char[source.size + 1]);
+    std::memcpy(source.data.get(), utf8.data(), source.size);
+    source.data[source.size] = '\0';
+    return source;
+}
+
+// Bytes read from a file: UTF-8 (the common case) is used as it is; anything else is
+// decoded by the program's text rule and re-encoded.
+SourceText FromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
+{
+    const QByteArrayView bytes(raw.get(), qsizetype(size));
+    const QString firstLine = FirstLineOf(bytes);
+    const qsizetype bom = ByteOrderMarkLength(bytes);
+    SourceText source;
+    if ((bom == 0 || bom == 3) && IsValidUtf8(bytes.sliced(bom))) {
+        if (bom > 0)
+            std::memmove(raw.get(), raw.get() + bom, size - std::size_t(bom));
+        source.data = std::move(raw);
+        source.size = size - std::size_t(bom);
+        source.data[source.size] = '\0';
+    } else {
+        source = FromUtf8(QByteArrayView(DecodeText(bytes).toUtf8()));
+    }
+    source.firstLine = firstLine;
+    return source;
+}
+
+bool ReadSourceFile(const QString &fileName, SourceText *source, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    std::unique_ptr<char[]> raw(new char[std::size_t(size) + 1]);
+    const qint64 read = size > 0 ? file.read(raw.get(), size) : 0;
+    if (read < 0) {
+        *error = file.errorString();
+        return false;
+    }
+    *source = FromRawBytes(std::move(raw), std::size_t(read));
+    return true;
+}
+
+// Line and column (1-based, in characters) of a byte offset into UTF-8 text.
+std::pair<int, int> PositionOf(QByteArrayView utf8, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, utf8.size());
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (utf8[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const int column = int(QString::fromUtf8(utf8.sliced(lineStart, offset - lineStart)).size()) + 1;
+    return {line, column};
+}
+
+// Index of name in names, trying the hint first: attributes usually stand in table order.
+template <typename Names, typename NameOf>
+int IndexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
+{
+    const int count = int(std::size(names));
+    for (int k = 0; k < count; ++k) {
+        const int i = (hint + k) % count;
+        if (std::strcmp(name, nameOf(names[std::size_t(i)])) == 0)
+            return i;
+    }
+    return -1;
+}
+
+class NodeVisitor {
+public:
+    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size,
+                const Services &services)
+        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), bufferBegin_(buffer),
+          bufferEnd_(buffer + size), services_(services)
+    {
+        if (mergeMode_) {
+            for (const Fingerprint &fingerprint : document_.fingerprints())
+                names_.insert(fingerprint.utf8(FingerprintField::Name));
+        }
+    }
+
+    // Every node below root, depth first in document order, without recursion (a hostile
+    // file may nest deeper than the call stack allows). Each node is removed from the tree
+    // once it is done with, so the parsed tree shrinks while the document grows.
+    void visitChildrenOf(pugi::xml_node root)
+    {
+        struct Scope {
+            pugi::xml_node fingerprint;
+            int outer; // the current fingerprint outside this one
+        };
+        std::vector<Scope> scopes;
+        int current = -1;
+        pugi::xml_node node = root.first_child();
+        while (node) {
+            const int outer = current;
+            if (visit(node, &current) && node.first_child()) {
+                if (current != outer)
+                    scopes.push_back({node, outer});
+                node = node.first_child();
+                continue;
+            }
+            current = outer; // a fingerprint without children ends right here
+            // Leave the node, and every ancestor whose last child it was.
+            for (;;) {
+                const pugi::xml_node next = node.next_sibling();
+                pugi::xml_node parent = node.parent();
+                parent.remove_child(node);
+                if (next) {
+                    node = next;
+                    break;
+                }
+                node = parent;
+                if (node == root) {
+                    node = pugi::xml_node();
+                    break;
+                }
+                if (!scopes.empty() && scopes.back().fingerprint == node) {
+                    current = scopes.back().outer;
+                    scopes.pop_back();
+                }
+            }
+        }
+    }
+
+    int fingerprintsRead() const { return read_; }
+    int duplicatesRefused() const { return duplicates_; }
+
+private:
+    // Returns false when the node's children are to be skipped.
+    bool visit(const pugi::xml_node &node, int *current)
+    {
+        if (services_.progress)
+            services_.progress->step();
+        if (node.type() != pugi::node_element)
+            return true;
+        const char *name = node.name();
+        if (std::strcmp(name, "fingerprint") == 0)
+            return visitFingerprint(node, current);
+        if (*current >= 0 && (std::strcmp(name, "test") == 0 || std::strcmp(name, "reference") == 0))
+            document_.at(*current).tests().push_back(readTest(node));
+        return true;
+    }
+
+    bool visitFingerprint(const pugi::xml_node &node, int *current)
+    {
+        const char *name = node.attribute("name").value();
+        if (mergeMode_ && names_.count(std::string_view(name))) {
+            ++duplicates_;
+            services_.prompts->error(Tr("Duplicate fingerprint OS (\"%1\").").arg(QString::fromUtf8(name)));
+            return false;
+        }
+        Fingerprint fingerprint;
+        std::bitset<kFingerprintFieldCount> seen; // the first of repeated attributes counts
+        int hint = 0;
+        for (const pugi::xml_attribute &attribute : node.attributes()) {
+            const int i = IndexOfName(attribute.name(), kFingerprintColumns,
+                                      [](const FingerprintColumn &column) { return column.attribute; }, hint);
+            if (i < 0 || seen[std::size_t(i)])
+                continue;
+            seen[std::size_t(i)] = true;
+            hint = i + 1;
+            const char *value = attribute.value();
+            if (inBuffer(value))
+                fingerprint.borrowUtf8(FingerprintField(i), value);
+            else
+                fingerprint.setUtf8(FingerprintField(i), value);
+        }
+        document_.append(std::move(fingerprint));
+        *current = document_.count() - 1;
+        if (mergeMode_)
+            names_.insert(document_.at(*current).utf8(FingerprintField::Name));
+        ++read_;
+        return true;
+    }
+
+    TTestData readTest(const pugi::xml_node &node) const
+    {
+        TTestData test(category_.id);
+        std::bitset<kMaxTestSlots> seen;
+        int hint = 0;
+        int namedRank = -1; // of the named field taken so far: the last in the names' order wins
+        const char *namedValue = nullptr;
+        for (const pugi::xml_attribute &attribute : node.attributes()) {
+            const char *name = attribute.name();
+            const int i = IndexOfName(name, category_.attributes,
+                                      [](const TestAttribute &known) { return known.name; }, hint);
+            if (i >= 0) {
+                if (!seen[std::size_t(i)])
+                    store(test, category_.attributes[std::size_t(i)].field, attribute.value());
+                seen[std::size_t(i)] = true;
+                hint = i + 1;
+                continue;
+            }
+            if (!category_.namedField)
+                continue;
+            const auto &names = category_.namedField->names;
+            const int rank = IndexOfName(name, names, [](const char *known) { return known; }, 0);
+            if (rank > namedRank) {
+                namedRank = rank;
+                namedValue = attribute.value();
+            }
+        }
+        if (namedRank >= 0) {
+            test.borrowUtf8(category_.namedField->typeField, category_.namedField->names[std::size_t(namedRank)]);
+            store(test, category_.namedField->valueField, namedValue);
+        }
+        return test;
+    }
+
+    void store(TTestData &test, TestField field, const char *value) const
+    {
+        if (inBuffer(value))
+            test.borrowUtf8(field, value);
+        else
+            test.setUtf8(field, value);
+    }
+
+    // Values of an in-place parse live in the buffer; anything else is copied.
+    bool inBuffer(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
+
+    FingerprintDocument &document_;
+    const CategoryInfo &category_;
+    const bool mergeMode_;
+    const char *const bufferBegin_;
+    const char *const bufferEnd_;
+    const Services &services_;
+    std::unordered_set<std::string_view> names_;
+    int read_ = 0;
+    int duplicates_ = 0;
+};
+
+} // namespace
+
+QByteArray WrapClipboardFragment(const QString &clipboardText)
+{
+    QStringList lines = clipboardText.split(QLatin1StringView("\r\n"));
+    for (QString &line : lines) {
+        const qsizetype start = line.indexOf(QLatin1StringView("<mailto:"));
+        if (start < 0)
+            continue;
+        const qsizetype end = line.indexOf(u'>', start);
+        if (end >= 0)
+            line.remove(start, end - start + 1);
+    }
+    lines.prepend(QStringLiteral("<fingerprints>"));
+    lines.append(QStringLiteral("</fingerprints>"));
+    return lines.join(QLatin1StringView("\r\n")).toUtf8();
+}
+
+OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, const Services &services)
+{
+    OpenResult result;
+    const bool fromClipboard = fileName == kClipboardSentinel;
+    if (!fromClipboard && !QFileInfo(fileName).isFile())
+        return result;
+
+    result.status = OpenResult::Status::Failed;
+    SourceText source;
+    if (fromClipboard) {
+        if (!services.clipboard || !services.clipboard->hasText()) {
+            services.prompts->error(Tr("The clipboard content can't be imported."));
+            return result;
+        }
+        const QByteArray wrapped = WrapClipboardFragment(services.clipboard->text());
+        source = FromUtf8(wrapped);
+        source.firstLine = FirstLineOf(wrapped);
+    } else {
+        QString error;
+        if (!ReadSourceFile(fileName, &source, &error)) {
+            services.prompts->error(Tr("Can't open the file \"%1\".\r%2").arg(fileName, error));
+            return result;
+        }
+    }
+    const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
+    // The comment scan must see the text before the in-place parse rewrites it.
+    const QStringList commentLines =
+        mergeMode ? QStringList() : CommentLinesOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
+
+    if (services.progress) {
+        services.progress->setStatusText(fromClipboard ? Tr("Importing clipboard content")
+                                                       : Tr("Opening ") + fileName);
+    }
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer_inplace(source.data.get(), source.size, pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed || !xml.document_element()) {
+        // The in-place parse has rewritten the text; read it again to place the error.
+        SourceText pristine;
+        QString ignored;
+        if (fromClipboard)
+            pristine = FromUtf8(WrapClipboardFragment(services.clipboard->text()));
+        else
+            ReadSourceFile(fileName, &pristine, &ignored);
+        const auto [line, column] =
+            PositionOf(QByteArrayView(pristine.data.get(), qsizetype(pristine.size)), parsed.offset);
+        const QString place = fromClipboard ? Tr("the clipboard content") : QStringLiteral("\"%1\"").arg(fileName);
+        services.prompts->error(Tr("Can't read %1.\r%2 at line %3, column %4.")
+                                    .arg(place, QString::fromUtf8(parsed.description()))
+                                    .arg(line)
+                                    .arg(column));
+        if (services.progress)
+            services.progress->setStatusText(QString());
+        return result;
+    }
+
+    document.beginReset();
+    if (!fromClipboard)
+        document.setFileName(fileName);
+    if (!mergeMode) {
+        document.clearFingerprints();
+        document.setCommentLines(commentLines);
+    }
+    if (services.progress)
+        services.progress->setRange(0, CountXMLNodes(xml));
+
+    const pugi::xml_node root = xml.document_element();
+    if (const auto category = CategoryFromKey(std::string_view(root.name()))) {
+        DocumentHeader header;
+        header.category = *category;
+        header.created = QString::fromUtf8(root.attribute("created").value());
+        header.lastUpdated = QString::fromUtf8(root.attribute("last_updated").value());
+        header.author = QString::fromUtf8(root.attribute("author").value());
+        header.lastEditedBy = QString::fromUtf8(root.attribute("last_edited_by").value());
+        header.lastEditedWith = QString::fromUtf8(root.attribute("last_edited_with").value());
+        document.setHeader(header);
+    }
+
+    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, services);
+    visitor.visitChildrenOf(root);
+    xml.reset(); // the tree's memory is given back before sorting
+    document.keepTextBuffer(std::move(source.data));
+    document.sortBy(FingerprintField::Name, true);
+    document.endReset();
+    document.setModified(mergeMode);
+    if (services.progress)
+        services.progress->finish();
+
+    result.status = OpenResult::Status::Opened;
+    result.merged = mergeMode;
+    result.fingerprintsRead = visitor.fingerprintsRead();
+    result.duplicatesRefused = visitor.duplicatesRefused();
+    return result;
+}

@@ -1,0 +1,210 @@
+#include "core/model/fingerprint_writer.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/progress.h"
+#include "core/platform/user_prompts.h"
+#include "core/model/fingerprint_document.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <functional>
+#include <string>
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+void AppendIndent(std::string &out, int level)
+{
+    out.append(std::size_t(level) * 4, ' ');
+}
+
+// Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
+// parser would otherwise fold into blanks) and the other control characters.
+void AppendEscaped(std::string &out, std::string_view text)
+{
+    std::size_t run = 0; // start of the characters not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char *entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20)
+                continue;
+        }
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        if (entity) {
+            out.append(entity);
+        } else {
+            out.append("&#");
+            out.append(std::to_string(int(c)));
+            out += ';';
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
+void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
+{
+    out += ' ';
+    out.append(name);
+    out.append("=\"");
+    AppendEscaped(out, value);
+    out += '"';
+}
+
+void AppendTestElement(std::string &out, const TTestData &test, const CategoryInfo &category, int level)
+{
+    AppendIndent(out, level);
+    out += '<';
+    out.append(category.entry);
+    for (std::size_t i = 0; i < category.attributes.size(); ++i) {
+        const std::string_view value = test.attributeUtf8(i);
+        if (!(category.attributes[i].omitWhenEmpty && value.empty()))
+            AppendAttribute(out, category.attributes[i].name, value);
+    }
+    if (category.namedField) {
+        // An empty field type has no attribute name to write under: leave it out.
+        const std::string_view fieldType = test.utf8(category.namedField->typeField);
+        if (!fieldType.empty())
+            AppendAttribute(out, fieldType, test.utf8(category.namedField->valueField));
+    }
+    out.append("/>");
+    out.append(kLineEnd);
+}
+
+void AppendLine(std::string &out, int level, std::string_view text)
+{
+    AppendIndent(out, level);
+    out.append(text);
+    out.append(kLineEnd);
+}
+
+std::string Tag(std::string_view open, std::string_view name, std::string_view close)
+{
+    std::string tag(open);
+    tag += name;
+    tag += close;
+    return tag;
+}
+
+} // namespace
+
+void AppendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
+                              int level)
+{
+    AppendIndent(out, level);
+    out.append("<fingerprint");
+    for (int i = 0; i < kFingerprintFieldCount; ++i)
+        AppendAttribute(out, kFingerprintColumns[std::size_t(i)].attribute, fingerprint.utf8(FingerprintField(i)));
+    out += '>';
+    out.append(kLineEnd);
+
+    if (fingerprint.tests().empty()) {
+        AppendLine(out, level + 1, Tag("<", category.container, "/>"));
+    } else {
+        AppendLine(out, level + 1, Tag("<", category.container, ">"));
+        for (const TTestData &test : fingerprint.tests())
+            AppendTestElement(out, test, category, level + 2);
+        AppendLine(out, level + 1, Tag("</", category.container, ">"));
+    }
+    AppendLine(out, level, "</fingerprint>");
+}
+
+namespace {
+
+// Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
+// to stop on a write error.
+bool BuildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
+                          const SaveSettings &settings, const std::function<bool(std::string &)> &flush)
+{
+    constexpr std::size_t kPieceSize = 1 << 20;
+    const DocumentHeader &header = document.header();
+    const CategoryInfo &category = document.categoryInfo();
+
+    std::string out;
+    out.reserve(kPieceSize + 64 * 1024);
+    out.append("\xEF\xBB\xBF");
+    AppendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    for (const QString &comment : document.commentLines())
+        AppendLine(out, 0, Utf8View(comment.toUtf8()));
+
+    out += '<';
+    out.append(category.key);
+    AppendAttribute(out, "created", Utf8View(header.created.toUtf8()));
+    AppendAttribute(out, "last_updated", Utf8View(lastUpdated.toUtf8()));
+    AppendAttribute(out, "author", Utf8View(header.author.toUtf8()));
+    AppendAttribute(out, "last_edited_by", Utf8View(settings.editorAddress.toUtf8()));
+    AppendAttribute(out, "last_edited_with", std::string_view(kProgramTitle.data(), std::size_t(kProgramTitle.size())));
+    out += '>';
+    out.append(kLineEnd);
+
+    if (document.isEmpty()) {
+        AppendLine(out, 1, "<fingerprints/>");
+    } else {
+        AppendLine(out, 1, "<fingerprints>");
+        for (const Fingerprint &fingerprint : document.fingerprints()) {
+            AppendFingerprintElement(out, fingerprint, category, 2);
+            if (out.size() >= kPieceSize && !flush(out))
+                return false;
+        }
+        AppendLine(out, 1, "</fingerprints>");
+    }
+    AppendLine(out, 0, Tag("</", category.key, ">"));
+    return flush(out);
+}
+
+} // namespace
+
+QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
+                                const SaveSettings &settings)
+{
+    QByteArray whole;
+    BuildFingerprintFile(document, lastUpdated, settings, [&whole](std::string &piece) {
+        whole.append(piece.data(), qsizetype(piece.size()));
+        piece.clear();
+        return true;
+    });
+    return whole;
+}
+
+bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
+                 const Services &services)
+{
+    if (services.progress) {
+        services.progress->setRange(0, document.count());
+        services.progress->setStatusText(QCoreApplication::translate("SaveXMLFile", "Saving ") + fileName);
+    }
+    const QString today = IsoDate(services.clock->today());
+    const auto write = [&](QIODevice &device) {
+        return BuildFingerprintFile(document, today, settings, [&device](std::string &piece) {
+            const bool written = device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+            piece.clear(); // keeps the capacity for the next piece
+            return written;
+        });
+    };
+    QString error;
+    if (!ReplaceFileWith(fileName, write, Backup::CopyExisting, &error)) {
+        services.prompts->error(FileWriteErrorMessage(fileName, error));
+        if (services.progress)
+            services.progress->setStatusText(QString());
+        return false;
+    }
+    DocumentHeader header = document.header();
+    header.lastUpdated = today;
+    document.setHeader(header);
+    document.setFileName(fileName);
+    document.setModified(false);
+    if (services.progress)
+        services.progress->finish();
+    return true;
+}

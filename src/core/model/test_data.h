@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/model/category.h"
+#include "core/model/text_slots.h"
+
+#include <vector>
+
+// One test (a reference in a REPOSITORY document). The fields are the TestField names; a
+// test stores only the fields of its category, every other field reads as empty.
+class TTestData {
+public:
+    explicit TTestData(Category category = Category::DHCP) : category_(category) {}
+
+    Category category() const { return category_; }
+    const CategoryInfo &info() const { return InfoOf(category_); }
+
+    QString value(TestField field) const;
+    std::string_view utf8(TestField field) const;
+    // Returns false (and changes nothing) for a field its category does not have.
+    // The value of the category's attribute number i (fixed attributes are stored in order).
+    std::string_view attributeUtf8(std::size_t i) const { return slots_.utf8(i); }
+    bool setValue(TestField field, const QString &text);
+    bool setUtf8(TestField field, std::string_view text);
+    // The text must outlive the test (see TextSlots::borrow).
+    bool borrowUtf8(TestField field, const char *nullTerminatedText);
+
+    friend bool operator==(const TTestData &a, const TTestData &b)
+    {
+        return a.category_ == b.category_ && a.slots_ == b.slots_;
+    }
+
+private:
+    TextSlots<kMaxTestSlots> slots_;
+    Category category_;
+};
+
+using TestDataList = std::vector<TTestData>;
+
+// Frees every test of the list and leaves it empty; nothing for a missing list.
+void ClearTestDataList(TestDataList *list);
+// As ClearTestDataList, and gives the list's storage back.
+void ClearAndFreeTestDataList(TestDataList *list);

@@ -1,0 +1,98 @@
+#include "core/platform/file_replace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+QString BackupFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype nameStart = fileName.size() - name.size();
+    if (dot < 0)
+        return fileName + QLatin1StringView(".~");
+    return fileName.left(nameStart + dot) + QLatin1StringView(".~") + name.mid(dot + 1);
+}
+
+namespace {
+
+bool IsReadOnlyFile(const QFileInfo &info)
+{
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+// The previous version under the backup name. A hard link costs nothing and stays the old
+// content, because the new version arrives as a new file renamed over the name; where links
+// are not possible the file is copied.
+void MakeBackup(const QString &fileName)
+{
+    const QString backupName = BackupFileName(fileName);
+    QFile::remove(backupName);
+#ifdef Q_OS_UNIX
+    const QString target = QFileInfo(fileName).canonicalFilePath();
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backupName).constData()) == 0)
+        return;
+#endif
+    QFile::copy(fileName, backupName);
+}
+
+bool WriteAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!write(file)) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error)
+{
+    return ReplaceFileWith(
+        fileName, [bytes](QIODevice &device) { return device.write(bytes.data(), bytes.size()) == bytes.size(); },
+        backup, error);
+}
+
+bool ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
+                     QString *error)
+{
+    QString reason;
+    const QFileInfo info(fileName);
+    if (info.exists()) {
+        if (info.isDir()) {
+            reason = QCoreApplication::translate("ReplaceFile", "It is a folder.");
+        } else if (IsReadOnlyFile(info)) {
+            reason = QCoreApplication::translate("ReplaceFile", "The file is read-only.");
+        } else if (backup == Backup::CopyExisting) {
+            MakeBackup(fileName);
+        }
+    }
+    if (reason.isEmpty() && WriteAtomically(fileName, write, &reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QString FileWriteErrorMessage(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("ReplaceFile", "Can't write the file \"%1\".\r%2").arg(fileName, reason);
+}

@@ -1,0 +1,151 @@
+#include "core/platform/program_launcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool EndsWithSeparator(const QString &path)
+{
+    return path.endsWith(u'/') || path.endsWith(u'\\');
+}
+
+// A parameter written for a command line ("C:\My Files\a.xml" in quotes) reaches the program
+// without its enclosing quotes, as the command-line parser would hand it over.
+QString ArgumentOf(const QString &parameter)
+{
+    if (parameter.size() >= 2 && parameter.startsWith(u'"') && parameter.endsWith(u'"') &&
+        !parameter.sliced(1, parameter.size() - 2).contains(u'"'))
+        return parameter.sliced(1, parameter.size() - 2);
+    return parameter;
+}
+
+// The length the parameter takes on a command line, with the quotes the command line would
+// add to a path holding a blank.
+qsizetype CommandLineLength(const QString &parameter)
+{
+    const bool quoted = parameter.contains(u' ') && !parameter.contains(u'"') &&
+                        (parameter.contains(u'\\') || parameter.contains(u'/') || parameter.contains(u'.'));
+    return 1 + parameter.size() + (quoted ? 2 : 0);
+}
+
+// Error numbers of the launcher for what the system reports.
+int ErrorNumberOf(const QString &program)
+{
+    if (program.contains(u'/')) {
+        const QFileInfo info(program);
+        if (!info.dir().exists())
+            return 3; // path not found
+        if (!info.exists())
+            return 2;
+        if (!info.isExecutable() || info.isDir())
+            return 5; // access denied
+        return 11;    // exists but would not start: no valid program
+    }
+    return QStandardPaths::findExecutable(program).isEmpty() ? 2 : 11;
+}
+
+} // namespace
+
+void TZulAppExec::setExePath(const QString &path)
+{
+    exePath_ = (path.size() > 3 && EndsWithSeparator(path)) ? path.chopped(1) : path;
+}
+
+void TZulAppExec::Clear()
+{
+    ErrNo = kNoError;
+    ExeName.clear();
+    exePath_.clear();
+    ExeParams.clear();
+}
+
+ProgramLaunch TZulAppExec::BuildLaunch() const
+{
+    ProgramLaunch launch;
+    // The program's own folder comes first, then the usual search path.
+    const QString inFolder = exePath_.isEmpty() ? QString() : QDir(exePath_).filePath(ExeName);
+    if (!inFolder.isEmpty() && QFileInfo(inFolder).isFile())
+        launch.program = inFolder;
+    else
+        launch.program = ExeName;
+    qsizetype length = launch.program.size();
+    for (const QString &parameter : ExeParams) {
+        length += CommandLineLength(parameter);
+        if (length > kMaxCommandLine)
+            break;
+        launch.arguments.append(ArgumentOf(parameter));
+    }
+    if (ChangeDir)
+        launch.workingDirectory = exePath_;
+    launch.priority = PriorityClass;
+    launch.wait = Wait;
+    return launch;
+}
+
+void TZulAppExec::Execute()
+{
+    const ProgramLaunch launch = BuildLaunch();
+    // The new process starts in ExePath; the editor's own current folder stays as it is.
+    if (!launch.workingDirectory.isEmpty() && !QFileInfo(launch.workingDirectory).isDir())
+        throw EZulAppExecChDir(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    const LaunchResult result = shell_.startProgram(launch);
+    if (!result.started) {
+        ErrNo = ErrorNumberOf(launch.program);
+        throw EZulAppExecWinExec(GetErrorString());
+    }
+    ErrNo = Wait ? result.exitCode : kNoError;
+}
+
+QString TZulAppExec::GetErrorString() const
+{
+    return AppExecErrorString(ErrNo);
+}
+
+QString AppExecErrorString(int errNo)
+{
+    static const char *const kTexts[] = {
+        QT_TRANSLATE_NOOP("TZulAppExec",
+                          "System was out of memory, executable file was corrupt, or relocations were invalid"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TZulAppExec", "File was not found"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Path was not found"),
+        nullptr,
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Library required separate data segments for each task"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TZulAppExec", "There was insufficient memory to start the application"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TZulAppExec", "Windows version was incorrect"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Executable file was invalid. Either it was not a Windows application or "
+                                         "there was an error in the .EXE image"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for a different operating system"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for MS-DOS 4.0"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Type of executable file was unknown"),
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt was made to load a real-mode application (developed for an earlier version of Windows)"),
+        QT_TRANSLATE_NOOP(
+            "TZulAppExec",
+            "Attempt to load second instance of an executable containing multiple data segments not marked read-only"),
+        nullptr,
+        nullptr,
+        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to load a compressed executable file. The file must be "
+                                         "decompressed before it can be loaded"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
+                                         "this application was corrupt"),
+        QT_TRANSLATE_NOOP("TZulAppExec", "Application requires 32-bit extensions"),
+    };
+    if (errNo >= TZulAppExec::kNoError)
+        return QCoreApplication::translate("TZulAppExec", "No error");
+    if (errNo < 0 || errNo >= int(std::size(kTexts)) || !kTexts[errNo])
+        return QString();
+    return QCoreApplication::translate("TZulAppExec", kTexts[errNo]);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/platform/shell.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+// Failures of the launcher and the link reader carry the text shown to the user.
+class EZulError : public std::exception {
+public:
+    explicit EZulError(QString message) : message_(std::move(message)), bytes_(message_.toUtf8()) {}
+    const QString &message() const { return message_; }
+    const char *what() const noexcept override { return bytes_.constData(); }
+
+private:
+    QString message_;
+    QByteArray bytes_;
+};
+
+class EZulAppExecWinExec final : public EZulError {
+    using EZulError::EZulError;
+};
+class EZulAppExecChDir final : public EZulError {
+    using EZulError::EZulError;
+};
+
+// Starts another program with parameters, such as the external editor. The program and each
+// parameter reach the new process as they are: nothing is parsed by a shell.
+class TZulAppExec {
+public:
+    using TPriorClass = ProgramLaunch::Priority;
+    enum class TWindowState { Normal, Minimized, Maximized };
+
+    static constexpr int kNoError = 32;
+    // The longest command line; parameters beyond it are left out.
+    static constexpr qsizetype kMaxCommandLine = 8191;
+
+    explicit TZulAppExec(Shell &shell) : shell_(shell) {}
+
+    QString ExeName;
+    QStringList ExeParams;
+    bool ChangeDir = true;
+    // Desktop sessions have no portable way to start a window hidden or in a given state;
+    // both are kept for the callers and ignored.
+    bool Hide = false;
+    TWindowState WindowState = TWindowState::Normal;
+    TPriorClass PriorityClass = TPriorClass::Normal;
+    bool Wait = false;
+    int ErrNo = kNoError;
+
+    const QString &ExePath() const { return exePath_; }
+    // A trailing separator is dropped from a path longer than 3 characters.
+    void setExePath(const QString &path);
+
+    void Clear();
+    // Throws EZulAppExecChDir when ExePath is no folder, EZulAppExecWinExec when the program
+    // does not start.
+    void Execute();
+    QString GetErrorString() const;
+
+    // The program file and the arguments Execute passes (exposed for the editor's tests).
+    ProgramLaunch BuildLaunch() const;
+
+private:
+    Shell &shell_;
+    QString exePath_;
+};
+
+// The text of an error number of the launcher.
+QString AppExecErrorString(int errNo);

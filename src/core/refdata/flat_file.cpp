@@ -1,0 +1,235 @@
+#include "core/refdata/flat_file.h"
+
+#include "core/platform/file_replace.h"
+#include "core/text/text_decoding.h"
+#include "core/text/text_utils.h"
+#include "core/refdata/reference_files.h"
+
+#include <QFileInfo>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <memory>
+
+namespace {
+
+// A row's value ends at a "#" note, and a value that still holds a tab ends there.
+QString ValueBeforeNote(const QString &value)
+{
+    if (!value.contains(u'#'))
+        return value;
+    const QString beforeNote = BreakApartText(value, QStringLiteral("#"), false).value(0);
+    return BreakApartText(beforeNote, QStringLiteral("\t"), false).value(0);
+}
+
+// A pathological pattern gives up after this many steps per row instead of hanging.
+constexpr uint32_t kMatchLimit = 1'000'000;
+
+QString PcreMessage(int code)
+{
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
+    return length < 0 ? QStringLiteral("error %1").arg(code)
+                      : QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), length);
+}
+
+struct CodeDeleter {
+    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
+};
+struct MatchDataDeleter {
+    void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
+};
+struct MatchContextDeleter {
+    void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
+};
+
+// The rows of a definition file's text, in file order.
+QList<TFlatFileData> ParseRows(const QString &text, const QString &separator)
+{
+    QList<TFlatFileData> rows;
+    for (QStringView line : SplitTextLineViews(text)) {
+        if (line.isEmpty() || line.front() == u'#')
+            continue;
+        const QStringList pieces = BreakApartText(line, separator, false, false, false);
+        if (pieces.isEmpty())
+            continue; // only separators: no key
+        rows.append({pieces[0], ValueBeforeNote(pieces.value(1))});
+    }
+    return rows;
+}
+
+} // namespace
+
+void TZulFlatFile::clear()
+{
+    rows_.clear();
+    stringList_.clear();
+    searchResults_.clear();
+    firstRowOfKey_.clear();
+}
+
+void TZulFlatFile::append(TFlatFileData row)
+{
+    if (!firstRowOfKey_.contains(row.Value))
+        firstRowOfKey_.insert(row.Value, rows_.size());
+    stringList_.append(row.Value);
+    rows_.append(std::move(row));
+}
+
+bool TZulFlatFile::Initialize(QString *error)
+{
+    clear();
+    count_ = 0;
+    if (!QFileInfo(FileName).isFile())
+        return true;
+    QByteArray bytes;
+    QString reason;
+    if (!ReadReferenceFile(FileName, &bytes, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    const QList<TFlatFileData> rows = ParseRows(DecodeText(bytes), Separator);
+    rows_.reserve(rows.size());
+    stringList_.reserve(rows.size());
+    firstRowOfKey_.reserve(rows.size());
+    for (const TFlatFileData &row : rows)
+        append(row);
+    count_ = int(rows_.size());
+    return true;
+}
+
+bool TZulFlatFile::Persist(QString *error)
+{
+    if (FileName.isEmpty() || rows_.isEmpty())
+        return true;
+    QString text;
+    for (const TFlatFileData &row : std::as_const(rows_))
+        text += row.Value + Separator + row.ValueData + QLatin1StringView("\r\n");
+    QString reason;
+    if (ReplaceFile(FileName, text.toUtf8(), Backup::CopyExisting, &reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool TZulFlatFile::AddVolatileData(const QString &AValue, const QString &AValueData, bool AllowOverride)
+{
+    if (AValue.isEmpty())
+        return false;
+    const int index = IndexOfValue(AValue);
+    if (index >= 0) {
+        if (!AllowOverride)
+            return false;
+        rows_[index].ValueData = AValueData;
+        return true;
+    }
+    append({AValue, AValueData});
+    count_ = int(rows_.size());
+    return true;
+}
+
+QString TZulFlatFile::GetValueData(const QString &AValue) const
+{
+    const int index = IndexOfValue(AValue);
+    return index < 0 ? QString() : rows_[index].ValueData;
+}
+
+int TZulFlatFile::IndexOfValue(const QString &AValue) const
+{
+    return int(firstRowOfKey_.value(AValue, -1));
+}
+
+QString TZulFlatFile::GetValue(const QString &AValueData) const
+{
+    for (const TFlatFileData &row : rows_) {
+        if (row.ValueData == AValueData)
+            return row.Value;
+    }
+    for (const TFlatFileData &row : rows_) {
+        if (row.ValueData.contains(AValueData))
+            return row.Value;
+    }
+    return QString();
+}
+
+QString TZulFlatFile::GetValueByIndex(int Index) const
+{
+    return Index >= 0 && Index < rows_.size() ? rows_[Index].Value : QString();
+}
+
+QString TZulFlatFile::GetValueDataByIndex(int Index) const
+{
+    return Index >= 0 && Index < rows_.size() ? rows_[Index].ValueData : QString();
+}
+
+QString TZulFlatFile::GetValueDataWildcard(const QString &AValue) const
+{
+    for (const TFlatFileData &row : rows_) {
+        const QString &key = row.Value;
+        if (key.size() != AValue.size())
+            continue;
+        bool matches = true;
+        for (qsizetype i = 0; i < key.size() && matches; ++i)
+            matches = key[i] == AValue[i] || key[i] == Wildcard;
+        if (matches)
+            return row.ValueData;
+    }
+    return QString();
+}
+
+int TZulFlatFile::SearchValue(const QString &AValue, bool CaseSensitive, QString *error)
+{
+    return search(AValue, CaseSensitive, SearchField::Value, error);
+}
+
+int TZulFlatFile::SearchValueData(const QString &AValueData, bool CaseSensitive, QString *error)
+{
+    return search(AValueData, CaseSensitive, SearchField::ValueData, error);
+}
+
+int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField field, QString *error)
+{
+    searchResults_.clear();
+    if (pattern.isEmpty() || rows_.isEmpty())
+        return 0;
+    uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (!caseSensitive)
+        options |= PCRE2_CASELESS;
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()),
+                                                                      PCRE2_SIZE(pattern.size()), options, &errorCode,
+                                                                      &errorOffset, nullptr));
+    if (!code) {
+        if (error)
+            *error = QStringLiteral("%1 at offset %2").arg(PcreMessage(errorCode)).arg(errorOffset);
+        return -1;
+    }
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE); // falls back to the interpreter when unavailable
+    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    const std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(pcre2_match_context_create(nullptr));
+    if (!matchData || !context) {
+        if (error)
+            *error = PcreMessage(PCRE2_ERROR_NOMEMORY);
+        return -1;
+    }
+    pcre2_set_match_limit(context.get(), kMatchLimit);
+    for (const TFlatFileData &row : std::as_const(rows_)) {
+        const QString &subject = field == SearchField::Value ? row.Value : row.ValueData;
+        const int result = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.utf16()),
+                                       PCRE2_SIZE(subject.size()), 0, 0, matchData.get(), context.get());
+        if (result >= 0) {
+            searchResults_.append(field == SearchField::Value ? row.ValueData : row.Value);
+        } else if (result != PCRE2_ERROR_NOMATCH) {
+            searchResults_.clear();
+            if (error)
+                *error = PcreMessage(result);
+            return -1;
+        }
+    }
+    return int(searchResults_.size());
+}

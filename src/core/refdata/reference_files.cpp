@@ -1,0 +1,103 @@
+#include "core/refdata/reference_files.h"
+
+#include "core/refdata/flat_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kDataFileList = QStringLiteral("Tessaly.def");
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Copies the shipped file name into folder unless the folder has it already.
+bool CopyShippedFile(const QString &shippedFolder, const QString &folder, const QString &name, QString *error)
+{
+    const QString source = WithSlash(shippedFolder) + name;
+    const QString target = WithSlash(folder) + name;
+    if (QFileInfo::exists(target) || !QFileInfo::exists(source))
+        return true;
+    if (!QDir().mkpath(WithSlash(folder)) || !QFile::copy(source, target)) {
+        if (error)
+            *error = QCoreApplication::translate("ReferenceFiles", "Cannot copy \"%1\" to \"%2\".").arg(source, target);
+        return false;
+    }
+    // The copy belongs to the user now: keep it writable even when the installed file is not.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+bool ReadReferenceFile(const QString &fileName, QByteArray *bytes, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    // Read one byte past the limit so a file that grows meanwhile is caught too.
+    *bytes = file.read(kMaxReferenceFileSize + 1);
+    if (bytes->size() > kMaxReferenceFileSize) {
+        bytes->clear();
+        *error = QCoreApplication::translate("ReferenceFiles", "The file is larger than %1 MB.")
+                     .arg(kMaxReferenceFileSize / (1024 * 1024));
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList ShippedDefinitionFileNames()
+{
+    return {QStringLiteral("DHCPOptions.def"), QStringLiteral("DHCPv6Options.def"), QStringLiteral("ICMPTypes.def"),
+            QStringLiteral("Vendors.def"),     QStringLiteral("OSClasses.def"),     QStringLiteral("DeviceTypes.def")};
+}
+
+QString ShippedDataFolder(const QString &programFolder)
+{
+    const QString candidates[] = {programFolder + QStringLiteral("/data/"),
+                                  programFolder + QStringLiteral("/../share/tessaly/")};
+    for (const QString &folder : candidates) {
+        if (QFileInfo::exists(folder + kDataFileList))
+            return QDir::cleanPath(folder) + u'/';
+    }
+    return QString();
+}
+
+bool ProvideSharedDefinitionFiles(const QString &shippedFolder, const QString &commonDefFilesPath, QString *error)
+{
+    bool ok = true;
+    for (const QString &name : ShippedDefinitionFileNames())
+        ok = CopyShippedFile(shippedFolder, commonDefFilesPath, name, error) && ok;
+    return ok;
+}
+
+QString DataFileListPath(const QString &defFilesPath, const QString &shippedFolder)
+{
+    const QString own = WithSlash(defFilesPath) + kDataFileList;
+    if (!defFilesPath.isEmpty() && QFileInfo::exists(own))
+        return own;
+    return WithSlash(shippedFolder) + kDataFileList;
+}
+
+bool LoadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error)
+{
+    if (file.Count() >= 0)
+        return true;
+    const QFileInfo target(file.FileName);
+    bool ok = true;
+    if (ShippedDefinitionFileNames().contains(target.fileName()))
+        ok = CopyShippedFile(shippedFolder, target.absolutePath(), target.fileName(), error);
+    return file.Initialize(error) && ok;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/settings/registry_settings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The default of "FingerprintsSubmissionEmailAddress".
+inline QString DefaultFingerprintsSubmissionEmailAddress()
+{
+    return QStringLiteral("fingerprints@orvane.example");
+}
+
+// The user's preferences, loaded once at start-up and stored when the Options window closes
+// with OK. Check lists are sorted alphabetically, ignoring case.
+struct Options {
+    bool handleDoubleClicksAsPropertiesDisplay = true;
+    bool promptBeforeOverwritingFiles = true;
+    bool rememberColumnsSize = false;
+    bool openLastOpenedFileAtStartup = false;
+    int recentlyUsedFileList = 10; // 0 to 100
+    QString repositoryFile;
+    bool enableRepositoryMode = false;
+    QString defaultAuthorEmailAddress;
+    QString fingerprintsSubmissionEmailAddress = DefaultFingerprintsSubmissionEmailAddress();
+    int emailType = 0;
+    QString editorPath;
+    QList<CheckListEntry> osClasses;
+    QList<CheckListEntry> deviceTypes;
+    QList<CheckListEntry> updateDataFiles;
+    bool useProxyServer = false;
+    QString proxyAddress;
+    QString proxyPort = QStringLiteral("80");
+
+    friend bool operator==(const Options &, const Options &) = default;
+};
+
+// The values a first run starts with. The system's defaults come from the environment (mail
+// account, editor, proxy); the OS class and device type lists are the lines of
+// "OSClasses.def" and "DeviceTypes.def" in commonDefFilesPath (empty when missing); the update
+// list is the keys of the data-file list. All list entries are checked.
+Options DefaultOptions(const QString &commonDefFilesPath, const QStringList &dataFileKeys);
+
+// The user's text editor: $VISUAL, $EDITOR, else xdg-open; a bare program name is looked up
+// on the PATH so the launcher gets its folder.
+QString DefaultEditorPath();
+
+// Every value from the registry; a missing or unreadable one keeps its value in defaults.
+Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults);
+void SaveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &options);
+
+// "Default author e-mail address" alone, for tools that need no other option.
+QString LoadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry);
+
+// The non-empty lines of a plain list file, decoded as the program's text files are.
+QStringList ReadListFile(const QString &fileName);
+
+// Sorted alphabetically ignoring case, entries equal but for case merged (the registry keeps
+// one value for them).
+QList<CheckListEntry> SortedCheckList(QList<CheckListEntry> entries);
+
+// The folders of the definition files with a trailing separator: the registry values
+// "CommonDefFilesPath" and "DefFilesPath", else <generic data folder>/Orvane/Common Files/ and
+// <generic data folder>/Orvane/Tessaly/.
+QString DefaultCommonDefFilesPath();
+QString DefaultDefFilesPath();
+QString LoadCommonDefFilesPath(const TZulRegistryEnhanced &registry);
+QString LoadDefFilesPath(const TZulRegistryEnhanced &registry);

@@ -1,0 +1,112 @@
+#include "core/text/text_decoding.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+struct Bom {
+    QByteArrayView bytes;
+    QStringConverter::Encoding encoding;
+};
+
+// Longest first: the UTF-32 LE mark begins with the UTF-16 LE one.
+const std::array<Bom, 5> kBoms{{
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+    {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+    {QByteArrayView("\xEF\xBB\xBF", 3), QStringConverter::Utf8},
+    {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+    {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+}};
+
+// Windows-1252 0x80..0x9F; the five undefined codes map to the C1 control of the same value.
+constexpr std::array<char16_t, 32> kCp1252High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+qsizetype ByteOrderMarkLength(QByteArrayView bytes)
+{
+    for (const Bom &bom : kBoms) {
+        if (bytes.startsWith(bom.bytes))
+            return bom.bytes.size();
+    }
+    return 0;
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    // A plain scan: files run to 100 MB and decoding them only to test them would double that.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t min = 0;
+        char32_t value = 0;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, value = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, value = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (p[i] & 0x3F);
+        }
+        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kCp1252High[byte - 0x80]) : QChar(char16_t(byte));
+    }
+    return text;
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    for (const Bom &bom : kBoms) {
+        if (bytes.startsWith(bom.bytes)) {
+            QStringDecoder decoder(bom.encoding);
+            return decoder.decode(bytes.sliced(bom.bytes.size()));
+        }
+    }
+    if (IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return DecodeWindows1252(bytes);
+}

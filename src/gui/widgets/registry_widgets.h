@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/settings/registry_settings.h"
+
+#include <functional>
+
+class QAction;
+class QHeaderView;
+class QListWidget;
+class QMenu;
+class QWidget;
+
+// The layout operations of TZulRegistryEnhanced that take a widget; the text formats are the
+// core's.
+
+// Stores the window's placement; a maximized window keeps its normal size for later.
+void SetFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window);
+// Restores it; without a stored placement, centres the window when centerDefault is set.
+void GetFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault);
+
+// Column widths of a list, in column order.
+void SetListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header);
+void GetListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header);
+
+// The captions of the menu's entries, separators left out.
+void SetMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu);
+// Replaces the menu's entries when the key exists; every entry calls onClick.
+void GetMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
+             const std::function<void(QAction *)> &onClick);
+
+// Items and check marks of a check list.
+void SetCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list);
+// Replaces the items when the key exists; otherwise checks every item when checkAllFirstTime.
+void GetCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
+                     bool checkAllFirstTime);

@@ -1,0 +1,205 @@
+#include "gui/window/list_controller.h"
+
+#include "gui/window/fingerprint_list_model.h"
+#include "core/lists/list_commands.h"
+#include "gui/window/main_window.h"
+#include "gui/window/test_list_model.h"
+#include "gui/widgets/list_view.h"
+#include "core/model/document_edits.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+QAction *AddItem(QMenu *menu, const QString &text, const char *name)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The bold default item of a popup: run by double-click and Enter.
+void SetDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *addModify)
+{
+    menu->setDefaultAction(item == ListAction::Properties ? properties : addModify);
+}
+
+} // namespace
+
+ListController::ListController(MainWindow &window, TZulListView *fingerprints, FingerprintListModel *fingerprintModel,
+                               TZulListView *tests, TestListModel *testModel)
+    : QObject(&window), window_(window), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
+      tests_(tests), testModel_(testModel)
+{
+    createFingerprintMenu();
+    createTestMenu();
+
+    connect(fingerprints_, &TZulListView::listClicked, this, [this] {
+        showTestsOfSelection();
+        fingerprints_->FindRefresh();
+    });
+    connect(fingerprints_, &TZulListView::keyReleased, this, [this] {
+        if (fingerprints_->selectedRowCount() > 0)
+            showTestsOfSelection();
+    });
+    connect(tests_, &TZulListView::listClicked, tests_, &TZulListView::FindRefresh);
+    fingerprints_->installEventFilter(this);
+    tests_->installEventFilter(this);
+}
+
+void ListController::createFingerprintMenu()
+{
+    fingerprintMenu_ = new QMenu(fingerprints_);
+    fingerprintMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    fingerprintProperties_ = AddItem(fingerprintMenu_, tr("Properties"), "FingerprintPropertiesItem");
+    fingerprintMenu_->addSeparator();
+    fingerprintFind_ = AddItem(fingerprintMenu_, tr("Find..."), "FingerprintFindItem");
+    fingerprintClear_ = AddItem(fingerprintMenu_, tr("Clear"), "FingerprintClearItem");
+    fingerprintMenu_->addSeparator();
+    copyFingerprint_ = AddItem(fingerprintMenu_, tr("Copy Fingerprint To Clipboard"), "CopyFingerprintItem");
+    exportFingerprint_ = AddItem(fingerprintMenu_, tr("Export Fingerprint..."), "ExportFingerprintItem");
+    mailFingerprint_ = AddItem(fingerprintMenu_, tr("Mail Fingerprint..."), "MailFingerprintItem");
+    pasteFingerprint_ = AddItem(fingerprintMenu_, tr("Paste Fingerprint From Clipboard"), "PasteFingerprintItem");
+    pasteFromRepository_ = fingerprintMenu_->addMenu(tr("Paste Fingerprint From Repository"));
+    pasteFromRepository_->setObjectName(QStringLiteral("PasteFromRepositoryMenu"));
+    fingerprintMenu_->addSeparator();
+    fingerprintAddModify_ = AddItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
+    fingerprintDelete_ = AddItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
+
+    connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
+    connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
+    attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
+}
+
+// The list's right-click menu, refreshed each time it opens; its Find item opens the list's
+// find box.
+void ListController::attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)())
+{
+    connect(find, &QAction::triggered, list, &TZulListView::Find);
+    connect(menu, &QMenu::aboutToShow, this, update);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+}
+
+void ListController::createTestMenu()
+{
+    testMenu_ = new QMenu(tests_);
+    testMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+    testProperties_ = AddItem(testMenu_, tr("Properties"), "TestPropertiesItem");
+    testMenu_->addSeparator();
+    testFind_ = AddItem(testMenu_, tr("Find..."), "TestFindItem");
+    testClear_ = AddItem(testMenu_, tr("Clear"), "TestClearItem");
+    testMenu_->addSeparator();
+    testAddModify_ = AddItem(testMenu_, tr("Add"), "TestAddModifyItem");
+    testDelete_ = AddItem(testMenu_, tr("Delete"), "TestDeleteItem");
+
+    connect(testClear_, &QAction::triggered, this, &ListController::clearTests);
+    connect(testDelete_, &QAction::triggered, this, &ListController::deleteTests);
+    attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
+}
+
+// Properties, Add/Modify, copy, export, mail and paste open windows that are not part of the
+// editor yet: their items show their state but stay disabled.
+void ListController::updateFingerprintMenu()
+{
+    const ListPopupState state =
+        FingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
+                              window_.options().handleDoubleClicksAsPropertiesDisplay);
+    SetDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
+    fingerprintAddModify_->setText(state.addModifyCaption);
+    fingerprintFind_->setEnabled(state.findEnabled);
+    fingerprintClear_->setEnabled(state.clearEnabled);
+    fingerprintDelete_->setEnabled(state.deleteEnabled);
+    for (QAction *later : {fingerprintProperties_, fingerprintAddModify_, copyFingerprint_, exportFingerprint_,
+                           mailFingerprint_, pasteFingerprint_})
+        later->setEnabled(false);
+    pasteFromRepository_->setEnabled(false);
+}
+
+void ListController::updateTestMenu()
+{
+    const ListPopupState state = TestPopupState(testModel_->rowCount(), tests_->selectedRowCount(),
+                                                testModel_->fingerprint() >= 0,
+                                                window_.options().handleDoubleClicksAsPropertiesDisplay);
+    SetDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
+    testAddModify_->setText(state.addModifyCaption);
+    testFind_->setEnabled(state.findEnabled);
+    testClear_->setEnabled(state.clearEnabled);
+    testDelete_->setEnabled(state.deleteEnabled);
+    testProperties_->setEnabled(false);
+    testAddModify_->setEnabled(false);
+}
+
+TZulListView *ListController::GetActiveZulListView() const
+{
+    QWidget *focused = window_.focusWidget();
+    if (focused == fingerprints_)
+        return fingerprints_;
+    if (focused == tests_)
+        return tests_;
+    return nullptr;
+}
+
+void ListController::find()
+{
+    if (TZulListView *list = GetActiveZulListView())
+        list->Find();
+}
+
+void ListController::rebuildTestPane()
+{
+    testModel_->DisplayTests(window_.document().categoryInfo().keyText(), -1);
+}
+
+void ListController::showTestsOfSelection()
+{
+    testModel_->DisplayTests(window_.document().categoryInfo().keyText(), fingerprints_->firstSelectedRow());
+    window_.UpdateStatusBar();
+}
+
+void ListController::deleteFingerprints()
+{
+    DeleteFingerprints(window_.document(), fingerprints_->selectedRowsInOrder());
+    rebuildTestPane();
+    window_.UpdateStatusBar();
+}
+
+void ListController::clearFingerprints()
+{
+    ClearFingerprints(window_.document());
+    rebuildTestPane();
+    window_.UpdateStatusBar();
+}
+
+void ListController::deleteTests()
+{
+    // The pane's own fingerprint: right after an add it shows one that is not selected.
+    DeleteTests(window_.document(), testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
+                window_.services());
+    window_.UpdateStatusBar();
+}
+
+void ListController::clearTests()
+{
+    ClearTests(window_.document(), testModel_->fingerprint(), window_.services());
+    window_.UpdateStatusBar();
+}
+
+bool ListController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != fingerprints_ && watched != tests_))
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *list = static_cast<TZulListView *>(watched);
+    const bool isFingerprints = list == fingerprints_;
+    switch (KeyCommandOf(key->key(), key->modifiers(), list->model() ? list->model()->rowCount() : 0)) {
+    case ListKeyCommand::FindNext: list->FindNext(); return true;
+    case ListKeyCommand::Find: list->Find(); return true;
+    case ListKeyCommand::Delete: isFingerprints ? deleteFingerprints() : deleteTests(); return true;
+    case ListKeyCommand::None: break;
+    }
+    return QObject::eventFilter(watched, event);
+}

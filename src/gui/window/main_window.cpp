@@ -1,0 +1,449 @@
+#include "gui/window/main_window.h"
+
+#include "gui/dialogs/about_box.h"
+#include "gui/window/file_commands.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/window/fingerprint_list_model.h"
+#include "gui/window/list_controller.h"
+#include "gui/platform/message_box_prompts.h"
+#include "gui/window/test_list_model.h"
+#include "gui/window/window_progress.h"
+#include "core/platform/clock.h"
+#include "gui/widgets/control_fonts.h"
+#include "core/lists/control_helpers.h"
+#include "core/platform/shell.h"
+#include "core/text/text_utils.h"
+#include "gui/widgets/list_view.h"
+#include "gui/dialogs/file_properties_dialog.h"
+#include "gui/widgets/registry_widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlacementValue = QStringLiteral("FormInfo\\Main Window");
+const QString kSplitterValue = QStringLiteral("FormInfo\\HorizontalSplitter");
+const QString kColumnsValue = QStringLiteral("ListViewInfo\\Main Window");
+const QString kRecentKey = QStringLiteral("History Lists\\Open");
+constexpr int kDefaultListHeight = 400;
+
+QString WithTrailingSeparator(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Environment &environment, QWidget *parent)
+    : QMainWindow(parent), environment_(environment), registry_(*environment.registry, ProgramRegistryKey())
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Tessaly"));
+    setAcceptDrops(true);
+    if (!environment_.prompts) {
+        ownPrompts_ = std::make_unique<MessageBoxPrompts>(this);
+        environment_.prompts = ownPrompts_.get();
+    }
+
+    ApplyDefaultFont(this, DefaultFontKind::Interface);
+    createActions();
+    createMenusAndToolBar();
+    createCentralArea();
+    fileCommands_ = std::make_unique<FileCommands>(*this);
+    listController_ = new ListController(*this, fingerprintList_, fingerprintModel_, testPane_, testModel_);
+    connect(findAction_, &QAction::triggered, listController_, &ListController::find);
+
+    services_.prompts = environment_.prompts;
+    services_.clock = environment_.clock;
+    services_.progress = progress_.get();
+    services_.clipboard = environment_.clipboard;
+    services_.registry = environment_.registry;
+    services_.shell = environment_.shell;
+
+    // Start-up: recent files, folders, version bookkeeping, placement and options.
+    recentFiles_ = registry_.GetMenuEntries(kRecentKey).value_or(QStringList());
+    commonDefFilesPath_ = WithTrailingSeparator(LoadCommonDefFilesPath(registry_));
+    defFilesPath_ = WithTrailingSeparator(LoadDefFilesPath(registry_));
+    const QString version = QStringLiteral(TESSALY_VERSION);
+    if (registry_.GetValueDefault(QStringLiteral("Version"), QString()) != version) {
+        registry_.ImportFormInfo(kPlacementValue, kPlacementValue, true);
+        registry_.SetValue(QStringLiteral("ApplicationPath"), WithTrailingSeparator(environment_.programFolder));
+        registry_.SetValue(QStringLiteral("Version"), version);
+    }
+    definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, environment_.programFolder);
+    options_ = LoadOptionsFromRegistry(registry_,
+                                       DefaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
+    restoreLayout();
+    applyOptions();
+    rebuildRecentMenu();
+    fingerprintList_->ShowSortedBy(0, true);
+
+    connect(&document_, &FingerprintDocument::modifiedChanged, saveAction_, &QAction::setEnabled);
+    saveAction_->setEnabled(document_.isModified());
+}
+
+MainWindow::~MainWindow()
+{
+    SetFormInfo(registry_, kPlacementValue, *this);
+    // The lists and their models refer to the document, a member that goes before the
+    // window's children would: they go first.
+    delete centralWidget();
+    delete fingerprintModel_;
+    delete testModel_;
+}
+
+FilePropertiesDialog &MainWindow::filePropertiesDialog()
+{
+    if (!filePropertiesDialog_)
+        filePropertiesDialog_ = new FilePropertiesDialog(this);
+    return *filePropertiesDialog_;
+}
+
+void MainWindow::createActions()
+{
+    const auto make = [this](const QString &text, const char *name, QStyle::StandardPixmap icon,
+                             const QKeySequence &shortcut = QKeySequence()) {
+        auto *action = new QAction(style()->standardIcon(icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    newAction_ = make(tr("New"), "NewAction", QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction_ = make(tr("Open..."), "OpenAction", QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction_ = make(tr("Save"), "SaveAction", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction_ = make(tr("Save As..."), "SaveAsAction", QStyle::SP_DriveFDIcon);
+    exportAction_ = make(tr("Export..."), "ExportAction", QStyle::SP_FileDialogDetailedView);
+    propertiesAction_ = make(tr("Properties..."), "PropertiesAction", QStyle::SP_FileDialogInfoView);
+    exitAction_ = make(tr("Exit"), "ExitAction", QStyle::SP_DialogCloseButton);
+    findAction_ = make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction_ = make(tr("Add Fingerprint"), "AddAction", QStyle::SP_FileDialogNewFolder);
+    editAction_ = make(tr("Edit..."), "EditAction", QStyle::SP_FileDialogListView, QKeySequence(Qt::Key_F2));
+    updateDataFilesAction_ =
+        make(tr("Update Data Files..."), "UpdateDataFilesAction", QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_U));
+    optionsAction_ = make(tr("Options..."), "OptionsAction", QStyle::SP_ComputerIcon);
+    releaseNotesAction_ = make(tr("Release Notes"), "ReleaseNotesAction", QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
+    checkForUpdatesAction_ =
+        make(tr("Check for Updates..."), "CheckForUpdatesAction", QStyle::SP_ArrowDown, QKeySequence(Qt::Key_F9));
+    aboutAction_ = make(tr("About..."), "AboutAction", QStyle::SP_MessageBoxInformation);
+
+    // Disabled at start; the document's state enables them.
+    for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
+        action->setEnabled(false);
+    // Their windows come with later work.
+    for (QAction *action : {addAction_, updateDataFilesAction_, optionsAction_, checkForUpdatesAction_})
+        action->setEnabled(false);
+
+    connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
+    connect(openAction_, &QAction::triggered, this, [this] { fileCommands_->open(); });
+    connect(saveAction_, &QAction::triggered, this, [this] { fileCommands_->save(); });
+    connect(saveAsAction_, &QAction::triggered, this, [this] { fileCommands_->saveAs(); });
+    connect(exportAction_, &QAction::triggered, this, [this] { fileCommands_->exportCsv(); });
+    connect(propertiesAction_, &QAction::triggered, this, [this] { fileCommands_->properties(); });
+    connect(editAction_, &QAction::triggered, this, [this] { fileCommands_->editInExternalEditor(); });
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+    connect(releaseNotesAction_, &QAction::triggered, this, &MainWindow::showReleaseNotes);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::createMenusAndToolBar()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->addActions({newAction_, openAction_, saveAction_, saveAsAction_});
+    file->addSeparator();
+    file->addAction(exportAction_);
+    file->addSeparator();
+    file->addAction(propertiesAction_);
+    file->addSeparator();
+    file->addAction(exitAction_);
+
+    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    tools->setObjectName(QStringLiteral("ToolsMenu"));
+    tools->addAction(findAction_);
+    tools->addSeparator();
+    tools->addAction(addAction_);
+    tools->addSeparator();
+    tools->addAction(editAction_);
+    tools->addSeparator();
+    tools->addAction(updateDataFilesAction_);
+    tools->addSeparator();
+    tools->addAction(optionsAction_);
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->addActions({releaseNotesAction_, checkForUpdatesAction_});
+    help->addSeparator();
+    help->addAction(aboutAction_);
+
+    toolBar_ = addToolBar(tr("Toolbar"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    recentMenu_ = new QMenu(this);
+    recentMenu_->setObjectName(QStringLiteral("OpenPopupMenu"));
+
+    struct Button {
+        QAction *action;
+        QString caption;
+        const char *name;
+    };
+    const Button buttons[] = {
+        {newAction_, tr("New"), "NewToolButton"},
+        {openAction_, tr("Open"), "OpenToolButton"},
+        {saveAction_, tr("Save"), "SaveToolButton"},
+        {saveAsAction_, tr("Save As"), "SaveasToolButton"},
+        {nullptr, {}, nullptr},
+        {exportAction_, tr("Export"), "ExportToolButton"},
+        {nullptr, {}, nullptr},
+        {findAction_, tr("Find"), "FindToolButton"},
+        {nullptr, {}, nullptr},
+        {addAction_, tr("Add"), "AddToolButton"},
+        {nullptr, {}, nullptr},
+        {editAction_, tr("Edit"), "EditToolButton"},
+        {nullptr, {}, nullptr},
+        {updateDataFilesAction_, tr("Update Data Files"), "UpdateDataFilesToolButton"},
+        {nullptr, {}, nullptr},
+        {optionsAction_, tr("Options"), "OptionsToolButton"},
+        {nullptr, {}, nullptr},
+        {aboutAction_, tr("About"), "AboutToolButton"},
+        {exitAction_, tr("Exit"), "ExitToolButton"},
+    };
+    for (const Button &button : buttons) {
+        if (!button.action) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        // The toolbar shows the short caption; the menu keeps its own text.
+        auto *toolButton = new QToolButton(toolBar_);
+        toolButton->setDefaultAction(button.action);
+        toolButton->setText(button.caption);
+        toolButton->setToolTip(button.caption);
+        toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        toolButton->setObjectName(QString::fromLatin1(button.name));
+        connect(button.action, &QAction::changed, toolButton, [toolButton, button] {
+            toolButton->setText(button.caption);
+            toolButton->setToolTip(button.caption);
+        });
+        if (button.action == openAction_) {
+            toolButton->setMenu(recentMenu_);
+            toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        toolBar_->addWidget(toolButton);
+    }
+}
+
+void MainWindow::createCentralArea()
+{
+    fingerprintList_ = new TZulListView;
+    fingerprintList_->setObjectName(QStringLiteral("ZulListView1"));
+    fingerprintModel_ = new FingerprintListModel(&document_, this);
+    fingerprintList_->setModel(fingerprintModel_);
+    testPane_ = new TZulListView;
+    testPane_->setObjectName(QStringLiteral("ZulListView2"));
+    testModel_ = new TestListModel(&document_, this);
+    testPane_->setModel(testModel_);
+    for (TZulListView *list : {fingerprintList_, testPane_})
+        list->setPrompts(environment_.prompts);
+
+    splitter_ = new QSplitter(Qt::Vertical);
+    splitter_->setObjectName(QStringLiteral("Splitter1"));
+    splitter_->setHandleWidth(3);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(fingerprintList_);
+    splitter_->addWidget(testPane_);
+    splitter_->setStretchFactor(1, 1);
+
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setFixedHeight(16);
+    progressBar_->setTextVisible(false);
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(splitter_, 1);
+    layout->addWidget(progressBar_);
+    setCentralWidget(central);
+
+    statusText_ = new QLabel;
+    statusText_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(statusText_, 1);
+    progress_ = std::make_unique<WindowProgress>(progressBar_, statusText_);
+}
+
+void MainWindow::restoreLayout()
+{
+    resize(900, 721);
+    GetFormInfo(registry_, kPlacementValue, *this, true);
+    const int listHeight = registry_.GetValueDefault(kSplitterValue, qint32(kDefaultListHeight));
+    splitter_->setSizes({std::max(listHeight, 0), std::max(height() - listHeight, 100)});
+}
+
+void MainWindow::storeLayoutOnClose()
+{
+    if (options_.rememberColumnsSize)
+        SetListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+    else
+        registry_.DeleteKey(QStringLiteral("ListViewInfo"));
+    registry_.SetMenuEntries(kRecentKey, recentFiles_);
+    registry_.SetValue(kSplitterValue, qint32(splitter_->sizes().value(0, kDefaultListHeight)));
+}
+
+void MainWindow::openStartupFile(const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        const QString fileName = arguments.join(u' ');
+        if (HasXmlExtension(fileName, Qt::CaseInsensitive))
+            fileCommands_->openFile(QFileInfo(fileName).absoluteFilePath());
+    } else if (options_.openLastOpenedFileAtStartup && !recentFiles_.isEmpty() &&
+               HasXmlExtension(recentFiles_.first(), Qt::CaseInsensitive)) {
+        fileCommands_->openFile(recentFiles_.first());
+    }
+    progressBar_->setValue(progressBar_->maximum());
+    if (!QFileInfo(document_.fileName()).isFile())
+        makeStartDocument();
+}
+
+void MainWindow::makeStartDocument()
+{
+    const QString today = IsoDate(environment_.clock->today());
+    DocumentHeader header;
+    header.category = Category::DHCP;
+    header.created = today;
+    header.lastUpdated = today;
+    header.author = options_.defaultAuthorEmailAddress;
+    document_.setHeader(header);
+    rebuildTestPane();
+    UpdateStatusBar();
+}
+
+void MainWindow::UpdateStatusBar()
+{
+    const QString &fileName = document_.fileName();
+    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Tessaly")
+                                      : QFileInfo(fileName).fileName() + QStringLiteral(" - Tessaly"));
+    const qint64 tests = testModel_->rowCount();
+    QString status = fileName.isEmpty() ? QString() : QDir::toNativeSeparators(fileName) + QStringLiteral(" - ");
+    status += FormatCount(document_.count()) + tr(" fingerprint(s) - ") + FormatCount(tests) +
+              (document_.category() == Category::REPOSITORY ? tr(" reference(s)") : tr(" test(s)"));
+    statusText_->setText(status);
+    exportAction_->setEnabled(!document_.isEmpty());
+    editAction_->setEnabled(!fileName.isEmpty() && QFileInfo(fileName).isFile());
+}
+
+void MainWindow::updateFindEnabled()
+{
+    findAction_->setEnabled(!document_.isEmpty());
+}
+
+void MainWindow::rebuildTestPane()
+{
+    listController_->rebuildTestPane();
+}
+
+void MainWindow::applyOptions()
+{
+    fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
+    if (options_.rememberColumnsSize)
+        GetListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+    else
+        registry_.DeleteKey(QStringLiteral("ListViewInfo"));
+}
+
+void MainWindow::addRecentFile(const QString &fileName)
+{
+    if (AddRecentFileItem(recentFiles_, QDir::toNativeSeparators(fileName), options_.recentlyUsedFileList))
+        rebuildRecentMenu();
+}
+
+void MainWindow::removeRecentFile(const QString &fileName)
+{
+    recentFiles_.removeAll(fileName);
+    rebuildRecentMenu();
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    recentMenu_->clear();
+    for (const QString &fileName : std::as_const(recentFiles_)) {
+        QAction *entry = recentMenu_->addAction(fileName);
+        connect(entry, &QAction::triggered, this, [this, fileName] { fileCommands_->openRecent(fileName); });
+    }
+}
+
+void MainWindow::beginLongOperation(bool disableToolbar)
+{
+    if (longOperations_++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (disableToolbar)
+        toolBar_->setEnabled(false);
+}
+
+void MainWindow::endLongOperation()
+{
+    toolBar_->setEnabled(true);
+    if (--longOperations_ == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::showOpenedDocument()
+{
+    fingerprintList_->ShowSortedBy(0, true);
+    fingerprintList_->setFocus();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")))
+        fileCommands_->save();
+    storeLayoutOnClose();
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList fileNames;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            fileNames.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    fileCommands_->openDropped(fileNames);
+}
+
+void MainWindow::showReleaseNotes()
+{
+    const QString notes = QDir(environment_.programFolder).filePath(QStringLiteral("tessaly.txt"));
+    if (QFileInfo(notes).isFile())
+        ShellOpen(*environment_.shell, notes);
+}
+
+void MainWindow::showAbout()
+{
+    AboutBox box(this);
+    box.exec();
+}

@@ -1,0 +1,123 @@
+#include "core/lists/control_helpers.h"
+#include "support/memory_clipboard.h"
+#include "support/string_table_model.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Split(const char *text)
+{
+    return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+std::vector<QStringList> Rows(std::initializer_list<const char *> rows)
+{
+    std::vector<QStringList> result;
+    for (const char *row : rows)
+        result.push_back(QString::fromUtf8(row).split(u'|'));
+    return result;
+}
+
+} // namespace
+
+TEST(AddRecentFileItem, MovesOrInsertsAtTheTopWithinTheLimit)
+{
+    struct Case {
+        const char *before;
+        const char *file;
+        int max;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"/a /b /c", "/c", 10, "/c /a /b"}, // third moves to the top, no second entry
+        {"/a /b /c", "/B", 10, "/B /a /c"}, // same file ignoring case takes the new spelling
+        {"/a /b /c", "/d", 3, "/d /a /b"},  // the oldest goes
+        {"/a /b /c /e", "/d", 2, "/d /a"},  // a lowered limit cuts the list to it
+        {"/a", "/a", 10, "/a"},
+        {"", "/a", 0, ""},
+    };
+    for (const Case &c : cases) {
+        QStringList items = Split(c.before);
+        EXPECT_TRUE(AddRecentFileItem(items, QString::fromUtf8(c.file), c.max));
+        EXPECT_EQ(items, Split(c.after)) << c.before << " + " << c.file;
+    }
+    QStringList items = Split("/a");
+    EXPECT_FALSE(AddRecentFileItem(items, QString(), 10));
+    EXPECT_EQ(items, Split("/a"));
+}
+
+TEST(ClipboardHelpers, LinesAreJoinedWithCrLfAndNoTrailingBreak)
+{
+    MemoryClipboard clipboard;
+    CopyLinesToClipboard(clipboard, {QStringLiteral("a"), QString(), QStringLiteral("b")});
+    EXPECT_EQ(clipboard.text(), QStringLiteral("a\r\n\r\nb"));
+    CopyTextToClipboard(clipboard, QStringLiteral("x\ny"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("x\ny"));
+}
+
+TEST(ListHelpers, ColumnValuesContainsAndFind)
+{
+    StringTableModel list({QStringLiteral("Name"), QStringLiteral("OS"), QStringLiteral("Class")},
+                          Rows({"one|Linux|Ab", "two|linux|", "three||x", "two|Windows|Linux"}));
+
+    QStringList values{QStringLiteral("stale")};
+    CollectColumnValues(list, values, 0);
+    EXPECT_EQ(values, (QStringList{QStringLiteral("Linux"), QStringLiteral("Windows")}));
+
+    EXPECT_TRUE(ListItemContainsText(list, 0, QStringLiteral("LIN"), false));
+    EXPECT_FALSE(ListItemContainsText(list, 0, QStringLiteral("LIN"), true));
+    EXPECT_TRUE(ListItemContainsText(list, 0, QStringLiteral("ab"), false)); // a later cell
+    EXPECT_FALSE(ListItemContainsText(list, 2, QStringLiteral("linux"), false));
+
+    EXPECT_EQ(FindListItem(list, QStringLiteral("two"), 0), 1); // the first row of two
+    EXPECT_EQ(FindListItem(list, QStringLiteral("Linux"), -1), 0);
+    EXPECT_EQ(FindListItem(list, QStringLiteral("Linux"), 2), 3);
+    EXPECT_EQ(FindListItem(list, QStringLiteral("linu"), -1), -1); // whole text only
+    EXPECT_EQ(FindListItem(list, QStringLiteral("one"), 3), -1);   // no such sub-item
+}
+
+TEST(CheckListHelpers, CollectCountAndSetStates)
+{
+    QStandardItemModel list;
+    for (const auto &[text, state] : {std::pair{"a", Qt::Checked}, {"b", Qt::Unchecked}, {"c", Qt::PartiallyChecked}}) {
+        auto *item = new QStandardItem(QString::fromLatin1(text));
+        item->setCheckable(true);
+        item->setCheckState(state);
+        list.appendRow(item);
+    }
+    QStringList texts;
+    CollectCheckedItems(list, texts, true);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("a")});
+    CollectCheckedItems(list, texts, false);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(CountItemsInState(list, Qt::PartiallyChecked), 1);
+
+    SetItemsState(list, Qt::Checked, 1);
+    EXPECT_EQ(CountItemsInState(list, Qt::Checked), 2);
+    SetItemsState(list, Qt::Unchecked, -1);
+    EXPECT_EQ(CountItemsInState(list, Qt::Unchecked), 3);
+}
+
+TEST(KeepWindowResponsive, RunsPendingEventsOncePerTick)
+{
+    QObject receiver;
+    int calls = 0;
+    auto post = [&] {
+        QMetaObject::invokeMethod(
+            &receiver, [&] { ++calls; }, Qt::QueuedConnection);
+    };
+    qint64 last = 0;
+    post();
+    EXPECT_TRUE(KeepWindowResponsiveAt(last, 7));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(last, 7);
+    post();
+    EXPECT_FALSE(KeepWindowResponsiveAt(last, 7));
+    EXPECT_EQ(calls, 1);
+    QCoreApplication::processEvents();
+}

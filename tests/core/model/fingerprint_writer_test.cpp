@@ -1,0 +1,214 @@
+#include "core/platform/file_replace.h"
+#include "document_builder.h"
+#include "core/model/fingerprint_reader.h"
+#include "core/model/fingerprint_writer.h"
+#include "support/recording_progress.h"
+#include "support/scripted_prompts.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WriterTest : public ::testing::Test {
+protected:
+    WriterTest()
+    {
+        services.prompts = &prompts;
+        services.clock = &clock;
+        services.progress = &progress;
+    }
+
+    ScriptedPrompts prompts;
+    FixedClock clock{QDate(2026, 12, 12)};
+    RecordingProgress progress;
+    Services services;
+    TestFolder folder;
+    SaveSettings settings{QStringLiteral("me@example.org")};
+};
+
+DocumentHeader Header(Category category)
+{
+    DocumentHeader header;
+    header.category = category;
+    header.created = QStringLiteral("2020-01-02");
+    header.lastUpdated = QStringLiteral("2021-03-04");
+    header.author = QStringLiteral("author@example.org");
+    header.lastEditedBy = QStringLiteral("someone@else.org");
+    header.lastEditedWith = QStringLiteral("Other");
+    return header;
+}
+
+// A distinct, awkward value for every field: escaping, blanks and non-ASCII must survive.
+QString ValueFor(int index)
+{
+    return QStringLiteral("v%1 & <\"x\"> 'é' \t\n").arg(index);
+}
+
+} // namespace
+
+TEST_F(WriterTest, WritesTheExactLayout)
+{
+    FingerprintDocument document;
+    document.setHeader(Header(Category::DHCP));
+    document.setCommentLines({QStringLiteral("<!-- first -->"), QStringLiteral("<!-- second")
+                              , QStringLiteral("     continues -->")});
+    Fingerprint withTest = MakeFingerprint(QStringLiteral("Printer"), {{FingerprintField::OSName, QStringLiteral("HP-UX")}});
+    withTest.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")},
+                                                        {TestField::MatchType, QStringLiteral("exact")},
+                                                        {TestField::DHCPMessageType, QStringLiteral("1")},
+                                                        {TestField::DHCPFieldType, QStringLiteral("dhcpoption55")},
+                                                        {TestField::DHCPFieldValue, QStringLiteral("1,3,6")}}));
+    document.append(std::move(withTest));
+    document.append(MakeFingerprint(QStringLiteral("Zebra")));
+
+    const QString fileName = folder.path(QStringLiteral("fp.xml"));
+    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+
+    const QByteArray empty10 = R"( os_name="" os_class="" os_vendor="" os_url="" device_type="" device_vendor="" device_url="" comments="" author="" last_updated="")";
+    const QByteArray expected =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!-- first -->\r\n"
+        "<!-- second\r\n"
+        "     continues -->\r\n"
+        "<DHCP created=\"2020-01-02\" last_updated=\"2026-12-12\" author=\"author@example.org\" "
+        "last_edited_by=\"me@example.org\" last_edited_with=\"Tessaly\">\r\n"
+        "    <fingerprints>\r\n"
+        "        <fingerprint name=\"Printer\" os_name=\"HP-UX\" os_class=\"\" os_vendor=\"\" os_url=\"\" "
+        "device_type=\"\" device_vendor=\"\" device_url=\"\" comments=\"\" author=\"\" last_updated=\"\">\r\n"
+        "            <dhcp_tests>\r\n"
+        "                <test weight=\"5\" matchtype=\"exact\" dhcptype=\"1\" dhcpoption55=\"1,3,6\"/>\r\n"
+        "            </dhcp_tests>\r\n"
+        "        </fingerprint>\r\n"
+        "        <fingerprint name=\"Zebra\"" + empty10 + ">\r\n"
+        "            <dhcp_tests/>\r\n"
+        "        </fingerprint>\r\n"
+        "    </fingerprints>\r\n"
+        "</DHCP>\r\n";
+    EXPECT_EQ(TestFolder::read(fileName), expected);
+
+    // Saving stamps today into the document, keeps what File Properties shows, clears the mark.
+    EXPECT_EQ(document.header().lastUpdated, QStringLiteral("2026-12-12"));
+    EXPECT_EQ(document.header().lastEditedBy, QStringLiteral("someone@else.org"));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(document.fileName(), fileName);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(WriterTest, EmptyDocumentAndOmittedAttributes)
+{
+    FingerprintDocument document;
+    document.setHeader(Header(Category::REPOSITORY));
+    EXPECT_TRUE(FingerprintFileBytes(document, QStringLiteral("2026-12-12"), settings)
+                    .contains("\r\n    <fingerprints/>\r\n</REPOSITORY>\r\n"));
+
+    struct Case {
+        Category category;
+        TTestData test;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {Category::ICMP, MakeTest(Category::ICMP, {{TestField::ICMPType, QStringLiteral("8")}}),
+         R"(<test weight="" matchtype="" icmptype="8" icmpcode="" icmpid="" icmpseq="" icmpchecksum="" icmpttl=""/>)"},
+        {Category::SMB, MakeTest(Category::SMB, {{TestField::Weight, QStringLiteral("3")}}),
+         R"(<test weight="3" matchtype=""/>)"},
+        // A DHCP test without field type has no name to write its value under.
+        {Category::DHCP, MakeTest(Category::DHCP, {{TestField::DHCPFieldValue, QStringLiteral("orphan")}}),
+         R"(<test weight="" matchtype="" dhcptype=""/>)"},
+        {Category::SMBBROWSER, MakeTest(Category::SMBBROWSER, {}),
+         R"(<test weight="" matchtype="" osversion="" browserversion=""/>)"},
+    };
+    for (const Case &c : cases) {
+        FingerprintDocument single;
+        single.setHeader(Header(c.category));
+        Fingerprint fingerprint = MakeFingerprint(QStringLiteral("F"));
+        fingerprint.tests().push_back(c.test);
+        single.append(std::move(fingerprint));
+        const QByteArray bytes = FingerprintFileBytes(single, QStringLiteral("2026-12-12"), settings);
+        EXPECT_TRUE(bytes.contains("                " + c.line + "\r\n")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains(QByteArray("<") + InfoOf(c.category).container + ">"));
+    }
+}
+
+// Every category: a document written and read back is the same in every field.
+TEST_F(WriterTest, EveryCategoryReadsBackUnchanged)
+{
+    for (const CategoryInfo &info : AllCategories()) {
+        SCOPED_TRACE(info.key);
+        FingerprintDocument document;
+        document.setHeader(Header(info.id));
+        document.setCommentLines({QStringLiteral("<!-- kept -->")});
+        Fingerprint fingerprint;
+        for (int i = 0; i < kFingerprintFieldCount; ++i)
+            fingerprint.setValue(FingerprintField(i), ValueFor(i));
+        for (int t = 0; t < 2; ++t) {
+            TTestData test(info.id);
+            for (const TestAttribute &attribute : info.attributes)
+                test.setValue(attribute.field, ValueFor(int(attribute.field) + t));
+            if (info.namedField) {
+                test.setValue(info.namedField->typeField, QString::fromLatin1(info.namedField->names[std::size_t(t)]));
+                test.setValue(info.namedField->valueField, ValueFor(99));
+            }
+            fingerprint.tests().push_back(test);
+        }
+        // In name order already: reading sorts by name.
+        document.append(MakeFingerprint(QStringLiteral("no tests")));
+        document.append(fingerprint);
+
+        const QString fileName = folder.path(QStringLiteral("%1.xml").arg(info.keyText()));
+        ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+        FingerprintDocument reread;
+        ASSERT_TRUE(OpenXMLFile(reread, fileName, services).opened());
+
+        DocumentHeader expectedHeader = Header(info.id);
+        expectedHeader.lastUpdated = QStringLiteral("2026-12-12");
+        expectedHeader.lastEditedBy = settings.editorAddress;
+        expectedHeader.lastEditedWith = QStringLiteral("Tessaly");
+        EXPECT_EQ(reread.header(), expectedHeader);
+        EXPECT_EQ(reread.commentLines(), document.commentLines());
+        ASSERT_EQ(reread.count(), 2);
+        EXPECT_EQ(reread.fingerprints(), document.fingerprints());
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(WriterTest, SaveKeepsTheFirstSaveAsBackup)
+{
+    FingerprintDocument document;
+    document.setHeader(Header(Category::DNS));
+    const QString fileName = folder.write(QStringLiteral("fp.xml"), "previous content");
+    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+    EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), QByteArray("previous content"));
+    const QByteArray firstSave = TestFolder::read(fileName);
+
+    document.append(MakeFingerprint(QStringLiteral("new")));
+    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+    EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), firstSave);
+}
+
+TEST_F(WriterTest, FailedWriteIsReportedAndLosesNothing)
+{
+    FingerprintDocument document;
+    document.setHeader(Header(Category::DNS));
+    document.append(MakeFingerprint(QStringLiteral("unsaved")));
+    document.setModified(true);
+
+    const QString readOnly = folder.write(QStringLiteral("locked.xml"), "keep me");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString missingFolder = folder.path(QStringLiteral("no/such/folder/fp.xml"));
+
+    for (const QString &fileName : {readOnly, missingFolder}) {
+        ScriptedPrompts failures;
+        services.prompts = &failures;
+        EXPECT_FALSE(SaveXMLFile(document, fileName, settings, services));
+        ASSERT_EQ(failures.texts(QStringLiteral("error")).size(), 1);
+        EXPECT_TRUE(failures.texts().first().startsWith(QStringLiteral("Can't write the file \"%1\".\r").arg(fileName)));
+        EXPECT_TRUE(document.isModified());
+        EXPECT_TRUE(document.fileName().isEmpty());
+        EXPECT_EQ(document.header().lastUpdated, QStringLiteral("2021-03-04"));
+    }
+    EXPECT_EQ(TestFolder::read(readOnly), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+}

@@ -1,0 +1,176 @@
+#include "core/platform/program_launcher.h"
+#include "support/recording_shell.h"
+#include "core/platform/shell_link.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TZulAppExec, ExePathDropsATrailingSeparatorOnlyBeyondThreeCharacters)
+{
+    RecordingShell shell;
+    TZulAppExec exec(shell);
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:\\Tools\\", "C:\\Tools"}, {"C:\\", "C:\\"}, {"/opt/tools/", "/opt/tools"}, {"/", "/"}, {"", ""}};
+    for (const auto &[path, stored] : cases) {
+        exec.setExePath(QString::fromLatin1(path));
+        EXPECT_EQ(exec.ExePath(), QString::fromLatin1(stored)) << path;
+    }
+}
+
+TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
+{
+    TestFolder folder;
+    const QString editor = folder.write(QStringLiteral("editor"), "#!/bin/sh\n");
+    RecordingShell shell;
+    TZulAppExec exec(shell);
+    exec.Clear();
+    exec.ExeName = QStringLiteral("editor");
+    exec.setExePath(QFileInfo(editor).absolutePath() + u'/');
+    // As the editor passes the file: a path with a blank in double quotes.
+    exec.ExeParams = {QStringLiteral("\"/data/My Files/a.xml\""), QStringLiteral("say \"hi\""),
+                      QStringLiteral("; rm -rf ~")};
+    exec.Execute();
+
+    ASSERT_EQ(shell.launches.size(), 1);
+    const ProgramLaunch &launch = shell.launches[0];
+    EXPECT_EQ(launch.program, editor);
+    EXPECT_EQ(launch.arguments, (QStringList{QStringLiteral("/data/My Files/a.xml"), QStringLiteral("say \"hi\""),
+                                             QStringLiteral("; rm -rf ~")}));
+    EXPECT_EQ(launch.workingDirectory, QFileInfo(editor).absolutePath());
+    EXPECT_EQ(exec.ErrNo, 32);
+    EXPECT_EQ(exec.GetErrorString(), QStringLiteral("No error"));
+}
+
+TEST(TZulAppExec, LeavesOutParametersBeyondTheCommandLineLimit)
+{
+    RecordingShell shell;
+    TZulAppExec exec(shell);
+    exec.ChangeDir = false;
+    exec.ExeName = QStringLiteral("prog"); // 4 characters
+    // 4 + (1 + 8000) fits; the next one would pass 8191, and so would everything after it.
+    exec.ExeParams = {QString(8000, u'a'), QString(200, u'b'), QStringLiteral("c")};
+    exec.Execute();
+    ASSERT_EQ(shell.launches.size(), 1);
+    EXPECT_EQ(shell.launches[0].arguments, QStringList{QString(8000, u'a')});
+    EXPECT_TRUE(shell.launches[0].workingDirectory.isEmpty());
+}
+
+TEST(TZulAppExec, FailuresRaiseTheirExceptions)
+{
+    RecordingShell shell;
+    TZulAppExec exec(shell);
+    exec.ExeName = QStringLiteral("editor");
+    exec.setExePath(QStringLiteral("/nonexistent/folder"));
+    EXPECT_THROW(exec.Execute(), EZulAppExecChDir);
+    EXPECT_TRUE(shell.launches.isEmpty());
+
+    shell.accept = false;
+    exec.setExePath(QString());
+    exec.ExeName = QStringLiteral("/nonexistent/folder/editor");
+    try {
+        exec.Execute();
+        FAIL() << "no exception";
+    } catch (const EZulAppExecWinExec &error) {
+        EXPECT_EQ(exec.ErrNo, 3);
+        EXPECT_EQ(error.message(), QStringLiteral("Path was not found"));
+    }
+}
+
+TEST(TZulAppExec, ErrorStrings)
+{
+    EXPECT_EQ(AppExecErrorString(2), QStringLiteral("File was not found"));
+    EXPECT_EQ(AppExecErrorString(21), QStringLiteral("Application requires 32-bit extensions"));
+    EXPECT_EQ(AppExecErrorString(40), QStringLiteral("No error"));
+    EXPECT_EQ(AppExecErrorString(1), QString());
+    EXPECT_EQ(AppExecErrorString(-1), QString());
+}
+
+TEST(ProcessShell, PassesFileNamesWithBlanksAndQuotesUnparsed)
+{
+    TestFolder folder;
+    const QString marker = folder.path(QStringLiteral("a b \"c\" $(x).txt"));
+    ProcessShell shell;
+    ProgramLaunch launch;
+    launch.program = QStringLiteral("touch");
+    launch.arguments = {marker};
+    launch.wait = true;
+    const LaunchResult result = shell.startProgram(launch);
+    ASSERT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
+{
+    EXPECT_EQ(ShellTarget(QStringLiteral("https://example.org/a?b=c")),
+              QUrl(QStringLiteral("https://example.org/a?b=c")));
+    EXPECT_EQ(ShellTarget(QStringLiteral("mailto:a%40b?subject=S")).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(ShellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
+              QUrl::fromLocalFile(QStringLiteral("/data/My Files/notes #1.txt")));
+    EXPECT_TRUE(ShellTarget(QStringLiteral("C:/Tools/readme.txt")).isLocalFile());
+
+    RecordingShell shell;
+    EXPECT_FALSE(ShellOpen(shell, QString()));
+    EXPECT_TRUE(ShellOpen(shell, QStringLiteral("Tessaly.txt")));
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("Tessaly.txt")});
+}
+
+TEST(TZulShellLink, FollowsSymbolicLinksAndDesktopLinks)
+{
+    TestFolder folder;
+    const QString target = folder.write(QStringLiteral("fp.xml"), "<?xml?>");
+    const QString symlink = folder.path(QStringLiteral("fp link"));
+    ASSERT_TRUE(QFile::link(target, symlink));
+    TZulShellLink link;
+    link.FileName = symlink;
+    link.Read();
+    EXPECT_EQ(link.Target, QFileInfo(target).canonicalFilePath());
+
+    link.FileName = folder.write(QStringLiteral("fp.desktop"),
+                                 "[Desktop Entry]\nType=Link\nName=Fingerprints\nURL=file://" +
+                                     QFile::encodeName(target) + "\n[Other]\nURL=file:///elsewhere\n");
+    link.Read();
+    EXPECT_EQ(link.Target, target);
+    EXPECT_EQ(link.Description, QStringLiteral("Fingerprints"));
+
+    link.FileName = folder.write(QStringLiteral("ed.desktop"),
+                                 "[Desktop Entry]\nType=Application\nExec=\"/opt/my editor/ed\" %f\nPath=/tmp\n");
+    link.Read();
+    EXPECT_EQ(link.Target, QStringLiteral("/opt/my editor/ed"));
+    EXPECT_EQ(link.Arguments, QStringLiteral("%f"));
+    EXPECT_EQ(link.WorkingDir, QStringLiteral("/tmp"));
+}
+
+TEST(TZulShellLink, MissingLinksAndOtherFilesRaise)
+{
+    TestFolder folder;
+    const QString dangling = folder.path(QStringLiteral("gone"));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("vanished.xml")), dangling));
+    const std::pair<QString, const char *> cases[] = {
+        {folder.path(QStringLiteral("none.desktop")), "Link not found."},
+        {dangling, "Link not found."},
+        {folder.write(QStringLiteral("plain.txt"), "text"), "Read error."},
+        {folder.write(QStringLiteral("empty.desktop"), "[Desktop Entry]\nType=Link\n"), "Read error."},
+    };
+    for (const auto &[fileName, text] : cases) {
+        TZulShellLink link;
+        link.FileName = fileName;
+        try {
+            link.Read();
+            ADD_FAILURE() << "no exception for " << fileName.toStdString();
+        } catch (const EZulShellLink &error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(text)) << fileName.toStdString();
+        }
+    }
+}
+
+} // namespace

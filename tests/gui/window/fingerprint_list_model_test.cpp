@@ -1,0 +1,131 @@
+#include "gui/window/fingerprint_list_model.h"
+#include "core/lists/control_helpers.h"
+#include "gui/widgets/list_view.h"
+#include "core/model/document_builder.h"
+#include "core/model/document_edits.h"
+#include "support/document_texts.h"
+#include "support/test_environment.h"
+
+#include <QAbstractItemModelTester>
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tester = QAbstractItemModelTester;
+constexpr auto kFatal = QAbstractItemModelTester::FailureReportingMode::Fatal;
+
+Fingerprint WithTests(const QString &name, const QString &author, int tests)
+{
+    Fingerprint fingerprint = MakeFingerprint(name, {{FingerprintField::Author, author}});
+    for (int t = 0; t < tests; ++t)
+        fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
+    return fingerprint;
+}
+
+QVariant Foreground(const FingerprintListModel &model, int row)
+{
+    return model.data(model.index(row, 0), Qt::ForegroundRole);
+}
+
+} // namespace
+
+TEST(FingerprintListModel, ColumnsAndRowColours)
+{
+    FingerprintDocument document;
+    document.append(WithTests(QStringLiteral("none"), QStringLiteral("me@example.org"), 0));
+    document.append(WithTests(QStringLiteral("mine"), QStringLiteral("me@example.org"), 1));
+    document.append(WithTests(QStringLiteral("theirs"), QStringLiteral("Me@example.org"), 1));
+    FingerprintListModel model(&document);
+    Tester tester(&model, kFatal);
+
+    ASSERT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fingerprint Name"));
+    EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("Last Updated"));
+    const int widths[] = {250, 200, 200, 200, 250, 200, 200, 250, 200, 150, 150};
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, ColumnWidthRole).toInt(), widths[column]) << column;
+    EXPECT_EQ(model.data(model.index(1, 9)).toString(), QStringLiteral("me@example.org"));
+
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    EXPECT_EQ(Foreground(model, 0).value<QColor>(), QColor(Qt::red)); // no tests wins over the author
+    EXPECT_FALSE(Foreground(model, 1).isValid());
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setDefaultAuthor(QStringLiteral("me@example.org"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(Foreground(model, 1).value<QColor>(), highlight);
+    EXPECT_FALSE(Foreground(model, 2).isValid()); // compared case-sensitively
+
+    // Colours follow the tests: the last one deleted turns the row red, a new one black.
+    document.removeTest(1, 0);
+    EXPECT_EQ(Foreground(model, 1).value<QColor>(), QColor(Qt::red));
+    document.appendTest(1, TTestData());
+    EXPECT_EQ(Foreground(model, 1).value<QColor>(), highlight);
+    EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
+
+    // Without an address nobody's rows are "mine", not even those without an author.
+    document.at(2).setValue(FingerprintField::Author, QString());
+    model.setDefaultAuthor(QString());
+    EXPECT_FALSE(Foreground(model, 1).isValid());
+    EXPECT_FALSE(Foreground(model, 2).isValid());
+}
+
+TEST(FingerprintListModel, SortingReordersTheDocumentAndKeepsTheSelection)
+{
+    FingerprintDocument document;
+    for (const char *name : {"b", "10", "A", "9"})
+        document.append(WithTests(QString::fromLatin1(name), QString(), 1));
+    FingerprintListModel model(&document);
+    Tester tester(&model, kFatal);
+    TZulListView view;
+    view.setModel(&model);
+    view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    view.Sort(0, true);
+    EXPECT_EQ(Names(document),
+              (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b")}));
+    view.Sort(0, false);
+    EXPECT_EQ(Names(document).first(), QStringLiteral("b")); // the save order is the list order
+    ASSERT_EQ(view.selectedRowCount(), 1);
+    EXPECT_EQ(document.at(view.firstSelectedRow()).name(), QStringLiteral("A"));
+
+    // Row changes reach the view without a reset.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    document.appendFingerprint(MakeFingerprint(QStringLiteral("new")));
+    EXPECT_EQ(DeleteFingerprints(document, {0, 4}), 2);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(document.at(view.firstSelectedRow()).name(), QStringLiteral("A"));
+
+    ClearFingerprints(document);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(FingerprintListModel, FindsNamesThroughItsIndexFirstRowFirst)
+{
+    FingerprintDocument document;
+    for (const char *name : {"x", "y", "x"})
+        document.append(
+            MakeFingerprint(QString::fromLatin1(name), {{FingerprintField::OSName, QStringLiteral("Linux")}}));
+    FingerprintListModel model(&document);
+
+    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 0);
+    EXPECT_EQ(FindListItem(model, QStringLiteral("X"), 0), -1);
+    EXPECT_EQ(FindListItem(model, QStringLiteral("Linux"), 1), 0);
+
+    // The index follows renames, moves and removals.
+    document.at(0).setValue(FingerprintField::Name, QStringLiteral("z"));
+    document.notifyFingerprintChanged(0);
+    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 2);
+    document.reorder({2, 1, 0});
+    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 0);
+    document.removeFingerprints({0});
+    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), -1);
+    EXPECT_EQ(FindListItem(model, QStringLiteral("z"), 0), 1);
+}
