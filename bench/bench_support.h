@@ -34,7 +34,7 @@ public:
     void setText(const QString &) override {}
 };
 
-template <typename F> double Millis(F &&run)
+template <typename F> double millis(F &&run)
 {
     QElapsedTimer timer;
     timer.start();

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Word(QRandomGenerator &random, int length)
+QString word(QRandomGenerator &random, int length)
 {
     QString word;
     for (int i = 0; i < length; ++i)
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
     FingerprintDocument document;
     for (int i = 0; i < count; ++i) {
         Fingerprint fingerprint;
-        fingerprint.setValue(FingerprintField::Name, Word(random, 6) + u' ' + Word(random, 8));
+        fingerprint.setValue(FingerprintField::Name, word(random, 6) + u' ' + word(random, 8));
         fingerprint.setValue(FingerprintField::OSName, QString::number(random.bounded(100000)));
         fingerprint.setValue(FingerprintField::LastUpdated, QStringLiteral("20%1-0%2-1%3")
                                                                 .arg(10 + random.bounded(15))
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     for (const Fingerprint &fingerprint : document.fingerprints())
         reference.append(fingerprint);
     std::printf("rows %d\n", count);
-    std::printf("core sort by name        %8.1f ms\n", Millis([&] { reference.sortBy(FingerprintField::Name, true); }));
+    std::printf("core sort by name        %8.1f ms\n", millis([&] { reference.sortBy(FingerprintField::Name, true); }));
 
     FingerprintListModel model(&document);
     TZulListView view;
@@ -66,11 +66,11 @@ int main(int argc, char *argv[])
     view.show();
     QApplication::processEvents();
 
-    std::printf("sort by name (text)      %8.1f ms\n", Millis([&] { view.Sort(0, true); }));
-    std::printf("sort by name, reversed   %8.1f ms\n", Millis([&] { view.Sort(0, false); }));
-    std::printf("sort by OS name (number) %8.1f ms\n", Millis([&] { view.Sort(1, true); }));
-    std::printf("sort by date             %8.1f ms\n", Millis([&] { view.Sort(10, true); }));
+    std::printf("sort by name (text)      %8.1f ms\n", millis([&] { view.sort(0, true); }));
+    std::printf("sort by name, reversed   %8.1f ms\n", millis([&] { view.sort(0, false); }));
+    std::printf("sort by OS name (number) %8.1f ms\n", millis([&] { view.sort(1, true); }));
+    std::printf("sort by date             %8.1f ms\n", millis([&] { view.sort(10, true); }));
     const QString last = document.at(count - 1).name();
-    std::printf("find hitting the last row %7.1f ms\n", Millis([&] { view.FindText(last); }));
+    std::printf("find hitting the last row %7.1f ms\n", millis([&] { view.findText(last); }));
     return view.firstSelectedRow() == count - 1 ? 0 : 1;
 }

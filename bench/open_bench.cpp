@@ -30,19 +30,19 @@ int main(int argc, char *argv[])
     FingerprintDocument document;
     QElapsedTimer timer;
     timer.start();
-    if (!OpenXMLFile(document, arguments[1], services).opened())
+    if (!openXmlFile(document, arguments[1], services).opened())
         return 1;
     const qint64 openMs = timer.elapsed();
     qint64 tests = 0;
     for (const Fingerprint &fingerprint : document.fingerprints())
         tests += qint64(fingerprint.tests().size());
     std::printf("fingerprints=%d tests=%lld open_ms=%lld peak_kb=%lld\n", document.count(), tests, openMs,
-                static_cast<long long>(PeakMemoryBytes() / 1024));
+                static_cast<long long>(peakMemoryBytes() / 1024));
     if (arguments.size() > 2) {
         timer.restart();
-        if (!SaveXMLFile(document, arguments[2], SaveSettings{}, services))
+        if (!saveXmlFile(document, arguments[2], SaveSettings{}, services))
             return 1;
-        std::printf("save_ms=%lld peak_kb=%lld\n", timer.elapsed(), static_cast<long long>(PeakMemoryBytes() / 1024));
+        std::printf("save_ms=%lld peak_kb=%lld\n", timer.elapsed(), static_cast<long long>(peakMemoryBytes() / 1024));
     }
     return 0;
 }

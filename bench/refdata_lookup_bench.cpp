@@ -20,10 +20,10 @@ int main(int argc, char *argv[])
     const int count = arguments.size() > 2 ? arguments[2].toInt() : 100000;
 
     TZulFlatFile vendors;
-    vendors.FileName = arguments[1];
+    vendors.fileName = arguments[1];
     QElapsedTimer timer;
     timer.start();
-    if (!vendors.Initialize() || vendors.Count() <= 0) {
+    if (!vendors.initialize() || vendors.count() <= 0) {
         out << "Cannot load " << arguments[1] << '\n';
         return 1;
     }
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     addresses.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString key = i % 4 == 3 ? QStringLiteral("FFFFF%1").arg(i % 10)
-                                       : vendors.GetValueByIndex(int(random() % unsigned(vendors.Count())));
+                                       : vendors.getValueByIndex(int(random() % unsigned(vendors.count())));
         const QString block = key.left(6).toLower();
         switch (i % 3) {
         case 0:
@@ -54,10 +54,10 @@ int main(int argc, char *argv[])
     timer.restart();
     int found = 0;
     for (const QString &address : std::as_const(addresses))
-        found += LookUpVendor(vendors, address).isEmpty() ? 0 : 1;
+        found += lookUpVendor(vendors, address).isEmpty() ? 0 : 1;
     const double lookupNs = double(timer.nsecsElapsed());
 
-    out << "rows " << vendors.Count() << ", load " << QString::number(loadMs, 'f', 1) << " ms\n";
+    out << "rows " << vendors.count() << ", load " << QString::number(loadMs, 'f', 1) << " ms\n";
     out << count << " look-ups (" << found << " found): " << QString::number(lookupNs / 1e6, 'f', 1) << " ms, "
         << QString::number(lookupNs / count / 1000.0, 'f', 2) << " us per look-up\n";
     return 0;

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     window.show();
     QApplication::processEvents();
 
-    const double openMs = Millis([&] {
+    const double openMs = millis([&] {
         window.openStartupFile({arguments[1]});
         QApplication::processEvents();
     });
@@ -66,8 +66,8 @@ int main(int argc, char *argv[])
                 out.write(list->model()->index(row, kOsClass).data().toString().toUtf8() + '\n');
         }
     }
-    std::printf("sort by OS Class (text)   %8.1f ms\n", Millis([&] { list->Sort(kOsClass, true); }));
+    std::printf("sort by OS Class (text)   %8.1f ms\n", millis([&] { list->sort(kOsClass, true); }));
     const QString last = list->model()->index(rows - 1, 0).data().toString();
-    std::printf("find hitting the last row %8.1f ms\n", Millis([&] { list->FindText(last); }));
+    std::printf("find hitting the last row %8.1f ms\n", millis([&] { list->findText(last); }));
     return list->firstSelectedRow() == rows - 1 ? 0 : 1;
 }

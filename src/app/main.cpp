@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
 
-    FileRegistryStore registry(FileRegistryStore::DefaultFileName());
+    FileRegistryStore registry(FileRegistryStore::defaultFileName());
     DesktopShell shell;
     SystemClock clock;
     SystemClipboard clipboard;

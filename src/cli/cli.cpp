@@ -4,17 +4,17 @@
 
 namespace {
 
-std::vector<CliCommand> AllCommands()
+std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands;
-    for (const auto group : {DocumentCommands(), RefdataCommands()})
+    for (const auto group : {documentCommands(), refdataCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
 
 // Splits the arguments after the command name; returns false with *problem set when an
 // option is unknown or lacks its value.
-bool ParseArguments(const QStringList &arguments, const CliCommand &command, CliArguments *parsed, bool *help,
+bool parseArguments(const QStringList &arguments, const CliCommand &command, CliArguments *parsed, bool *help,
                     QString *problem)
 {
     const QStringList valueOptions = QString::fromLatin1(command.valueOptions).split(u' ', Qt::SkipEmptyParts);
@@ -38,44 +38,44 @@ bool ParseArguments(const QStringList &arguments, const CliCommand &command, Cli
     return true;
 }
 
-void PrintOverview(QTextStream &stream)
+void printOverview(QTextStream &stream)
 {
     stream << "Usage: tessaly-cli COMMAND [ARGUMENTS]\n\n"
               "Works on Tessaly fingerprint and definition files without the editor.\n\nCommands:\n";
-    for (const CliCommand &command : AllCommands())
+    for (const CliCommand &command : allCommands())
         stream << "  " << qSetFieldWidth(12) << Qt::left << command.name << qSetFieldWidth(0) << command.summary
                << '\n';
     stream << "\nRun 'tessaly-cli COMMAND --help' for the arguments of a command.\n"
               "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments.\n";
 }
 
-void PrintCommandHelp(QTextStream &stream, const CliCommand &command)
+void printCommandHelp(QTextStream &stream, const CliCommand &command)
 {
     stream << "Usage: tessaly-cli " << command.name << ' ' << command.usage << "\n\n" << command.help;
 }
 
 } // namespace
 
-int RunCli(const QStringList &arguments, CliContext &context)
+int runCli(const QStringList &arguments, CliContext &context)
 {
     if (arguments.isEmpty()) {
-        PrintOverview(context.err);
+        printOverview(context.err);
         return ExitUsage;
     }
     const QString &name = arguments.first();
     if (name == QLatin1StringView("--help") || name == QLatin1StringView("-h") || name == QLatin1StringView("help")) {
-        PrintOverview(context.out);
+        printOverview(context.out);
         return ExitOk;
     }
-    for (const CliCommand &command : AllCommands()) {
+    for (const CliCommand &command : allCommands()) {
         if (name != QLatin1StringView(command.name))
             continue;
         CliArguments parsed;
         bool help = false;
         QString problem;
-        const bool understood = ParseArguments(arguments.mid(1), command, &parsed, &help, &problem);
+        const bool understood = parseArguments(arguments.mid(1), command, &parsed, &help, &problem);
         if (understood && help) {
-            PrintCommandHelp(context.out, command);
+            printCommandHelp(context.out, command);
             return ExitOk;
         }
         const auto count = parsed.positional.size();
@@ -83,12 +83,12 @@ int RunCli(const QStringList &arguments, CliContext &context)
             problem = QStringLiteral("wrong number of arguments");
         if (!problem.isEmpty()) {
             context.err << "tessaly-cli " << command.name << ": " << problem << '\n';
-            PrintCommandHelp(context.err, command);
+            printCommandHelp(context.err, command);
             return ExitUsage;
         }
         return command.run(parsed, context);
     }
     context.err << "tessaly-cli: unknown command: " << name << "\n\n";
-    PrintOverview(context.err);
+    printOverview(context.err);
     return ExitUsage;
 }

@@ -43,8 +43,8 @@ struct CliCommand {
 };
 
 // The commands of each subsystem, in the order the overview lists them.
-std::span<const CliCommand> DocumentCommands();
-std::span<const CliCommand> RefdataCommands();
+std::span<const CliCommand> documentCommands();
+std::span<const CliCommand> refdataCommands();
 
 // Runs one command line (arguments without the program name); returns the exit code.
-int RunCli(const QStringList &arguments, CliContext &context);
+int runCli(const QStringList &arguments, CliContext &context);

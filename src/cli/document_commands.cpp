@@ -11,58 +11,58 @@
 
 namespace {
 
-QString AuthorOf(const CliArguments &arguments, const CliContext &context)
+QString authorOf(const CliArguments &arguments, const CliContext &context)
 {
     return arguments.option("--author", context.defaultAuthor);
 }
 
 // The editor's empty start document, then IN read into it as the editor opens a file.
-bool OpenInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments,
+bool openInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments,
                CliContext &context, UserPrompts &prompts)
 {
-    const QString today = IsoDate(context.clock.today());
+    const QString today = isoDate(context.clock.today());
     DocumentHeader header;
     header.category = Category::DHCP;
     header.created = today;
     header.lastUpdated = today;
-    header.author = AuthorOf(arguments, context);
+    header.author = authorOf(arguments, context);
     document.setHeader(header);
 
     Services services;
     services.prompts = &prompts;
     services.clock = &context.clock;
-    const OpenResult result = OpenXMLFile(document, QFileInfo(input).absoluteFilePath(), services);
+    const OpenResult result = openXmlFile(document, QFileInfo(input).absoluteFilePath(), services);
     if (result.status == OpenResult::Status::Missing)
         prompts.error(QStringLiteral("Cannot open \"%1\".\rThe file does not exist.").arg(input));
     return result.opened();
 }
 
-int Resave(const CliArguments &arguments, CliContext &context)
+int resave(const CliArguments &arguments, CliContext &context)
 {
     const QString input = arguments.positional.value(0);
     const QString output = arguments.positional.value(1, input);
     StderrPrompts prompts(context.err);
     FingerprintDocument document;
-    if (!OpenInput(document, input, arguments, context, prompts))
+    if (!openInput(document, input, arguments, context, prompts))
         return ExitFailed;
     Services services;
     services.prompts = &prompts;
     services.clock = &context.clock;
-    const SaveSettings settings{AuthorOf(arguments, context)};
-    return SaveXMLFile(document, QFileInfo(output).absoluteFilePath(), settings, services) ? ExitOk : ExitFailed;
+    const SaveSettings settings{authorOf(arguments, context)};
+    return saveXmlFile(document, QFileInfo(output).absoluteFilePath(), settings, services) ? ExitOk : ExitFailed;
 }
 
-int ExportCsv(const CliArguments &arguments, CliContext &context)
+int exportCsv(const CliArguments &arguments, CliContext &context)
 {
     StderrPrompts prompts(context.err);
     FingerprintDocument document;
-    if (!OpenInput(document, arguments.positional[0], arguments, context, prompts))
+    if (!openInput(document, arguments.positional[0], arguments, context, prompts))
         return ExitFailed;
     Services services;
     services.prompts = &prompts;
     const int exported =
-        ExportFingerprintsToCSVFile(document, QFileInfo(arguments.positional[1]).absoluteFilePath(), services);
-    context.out << ExportedMessage(exported) << '\n';
+        exportFingerprintsToCsvFile(document, QFileInfo(arguments.positional[1]).absoluteFilePath(), services);
+    context.out << exportedMessage(exported) << '\n';
     // An empty document writes nothing, which is no failure.
     return (exported > 0 || document.isEmpty()) ? ExitOk : ExitFailed;
 }
@@ -72,16 +72,16 @@ const CliCommand kDocumentCommands[] = {
      "Starts from the editor's empty DHCP document (author EMAIL, else the default author\n"
      "address), opens IN as the editor does (a fragment merges into that document) and\n"
      "saves it to OUT (default: IN), keeping a backup of the previous file.\n",
-     1, 2, "--author", Resave},
+     1, 2, "--author", resave},
     {"export-csv", "IN OUT [--author EMAIL]", "export the fingerprint list of a file to CSV",
      "Opens IN as 'resave' does and writes its fingerprints, sorted by name, to the CSV file\n"
      "OUT (an existing OUT is kept as its backup). Prints how many were exported.\n",
-     2, 2, "--author", ExportCsv},
+     2, 2, "--author", exportCsv},
 };
 
 } // namespace
 
-std::span<const CliCommand> DocumentCommands()
+std::span<const CliCommand> documentCommands()
 {
     return kDocumentCommands;
 }

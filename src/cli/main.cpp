@@ -18,10 +18,10 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     SystemClock clock;
     // The editor's settings file supplies the default author; the tool never writes it.
-    FileRegistryStore store(FileRegistryStore::DefaultFileName());
-    const TZulRegistryEnhanced registry(store, ProgramRegistryKey());
-    CliContext context{out, err, clock, LoadDefaultAuthorEmailAddress(registry)};
-    const int code = RunCli(QCoreApplication::arguments().mid(1), context);
+    FileRegistryStore store(FileRegistryStore::defaultFileName());
+    const TZulRegistryEnhanced registry(store, programRegistryKey());
+    CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry)};
+    const int code = runCli(QCoreApplication::arguments().mid(1), context);
     out.flush();
     err.flush();
     return code;

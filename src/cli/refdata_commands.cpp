@@ -16,13 +16,13 @@ struct ConverterKind {
 };
 
 const ConverterKind kConverters[] = {
-    {"dhcp", ConvertDHCPParametersFile},
-    {"icmp", ConvertICMPParametersFile},
-    {"oui", ConvertOUIFile},
-    {"csv", ConvertRegistryCSVFile},
+    {"dhcp", convertDhcpParametersFile},
+    {"icmp", convertIcmpParametersFile},
+    {"oui", convertOuiFile},
+    {"csv", convertRegistryCsvFile},
 };
 
-int Convert(const CliArguments &arguments, CliContext &context)
+int convert(const CliArguments &arguments, CliContext &context)
 {
     const QString &kind = arguments.positional[0];
     for (const ConverterKind &converter : kConverters) {
@@ -37,39 +37,39 @@ int Convert(const CliArguments &arguments, CliContext &context)
 }
 
 // Loads a definition file; reports on the error stream when it is missing or unreadable.
-bool LoadDefinitionFile(TZulFlatFile &file, const QString &fileName, CliContext &context)
+bool loadDefinitionFile(TZulFlatFile &file, const QString &fileName, CliContext &context)
 {
-    file.FileName = fileName;
+    file.fileName = fileName;
     QString reason;
     if (!QFileInfo(fileName).isFile())
         reason = QStringLiteral("The file does not exist.");
-    else if (file.Initialize(&reason))
+    else if (file.initialize(&reason))
         return true;
-    context.err << StderrPrompts::OneLine(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';
+    context.err << StderrPrompts::oneLine(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';
     return false;
 }
 
-int Lookup(const CliArguments &arguments, CliContext &context)
+int lookup(const CliArguments &arguments, CliContext &context)
 {
     TZulFlatFile file;
-    if (!LoadDefinitionFile(file, arguments.positional[0], context))
+    if (!loadDefinitionFile(file, arguments.positional[0], context))
         return ExitFailed;
     const QString &key = arguments.positional[1];
-    if (file.IndexOfValue(key) < 0)
+    if (file.indexOfValue(key) < 0)
         return ExitFailed;
-    context.out << file.GetValueData(key) << '\n';
+    context.out << file.getValueData(key) << '\n';
     return ExitOk;
 }
 
-int Vendor(const CliArguments &arguments, CliContext &context)
+int vendor(const CliArguments &arguments, CliContext &context)
 {
     TZulFlatFile vendors;
-    if (!LoadDefinitionFile(vendors, arguments.positional[0], context))
+    if (!loadDefinitionFile(vendors, arguments.positional[0], context))
         return ExitFailed;
-    const QString key = VendorKeyOfAddress(arguments.positional[1]);
-    if (key.isEmpty() || vendors.IndexOfValue(key) < 0)
+    const QString key = vendorKeyOfAddress(arguments.positional[1]);
+    if (key.isEmpty() || vendors.indexOfValue(key) < 0)
         return ExitFailed;
-    context.out << vendors.GetValueData(key) << '\n';
+    context.out << vendors.getValueData(key) << '\n';
     return ExitOk;
 }
 
@@ -79,21 +79,21 @@ const CliCommand kRefdataCommands[] = {
      "parameters text, oui: the IEEE oui.txt, csv: an IEEE registry in CSV form) and replaces\n"
      "the definition file OUT with its rows, keeping the previous OUT as its backup.\n"
      "Exit status 1 when nothing was written.\n",
-     3, 3, "", Convert},
+     3, 3, "", convert},
     {"lookup", "DEF_FILE KEY", "print the value of a key in a definition file",
      "Prints the value of the first row keyed KEY (exact, case-sensitive) in DEF_FILE.\n"
      "Exit status 1, printing nothing, when no row has that key.\n",
-     2, 2, "", Lookup},
+     2, 2, "", lookup},
     {"vendor", "VENDORS_DEF ADDRESS", "print the vendor of a hardware address",
      "Prints the organisation that owns the address block of ADDRESS (00:0c:29:aa:bb:cc,\n"
      "00-0c-29-aa-bb-cc, 000c.29aa.bbcc or 000c29aabbcc) in the vendors file VENDORS_DEF.\n"
      "Exit status 1, printing nothing, when the vendor is unknown.\n",
-     2, 2, "", Vendor},
+     2, 2, "", vendor},
 };
 
 } // namespace
 
-std::span<const CliCommand> RefdataCommands()
+std::span<const CliCommand> refdataCommands()
 {
     return kRefdataCommands;
 }

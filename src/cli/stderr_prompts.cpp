@@ -2,6 +2,6 @@
 
 void StderrPrompts::write(const QString &text)
 {
-    stream_ << OneLine(text) << '\n';
+    stream_ << oneLine(text) << '\n';
     stream_.flush();
 }

@@ -26,7 +26,7 @@ public:
     void searchResults(const QString &text) override { write(text); }
 
     // A box's second line is joined with a carriage return; on a terminal it becomes a blank.
-    static QString OneLine(QString text) { return text.replace(u'\r', u' '); }
+    static QString oneLine(QString text) { return text.replace(u'\r', u' '); }
 
 private:
     void write(const QString &text);

@@ -11,7 +11,7 @@ struct CliRun {
     QString err;
 };
 
-CliRun RunTool(const QStringList &arguments, const QString &defaultAuthor = QString())
+CliRun runTool(const QStringList &arguments, const QString &defaultAuthor = QString())
 {
     QString out;
     QString err;
@@ -19,7 +19,7 @@ CliRun RunTool(const QStringList &arguments, const QString &defaultAuthor = QStr
     QTextStream errStream(&err);
     FixedClock clock(QDate(2026, 12, 12));
     CliContext context{outStream, errStream, clock, defaultAuthor};
-    const int code = RunCli(arguments, context);
+    const int code = runCli(arguments, context);
     outStream.flush();
     errStream.flush();
     return {code, out, err};
@@ -39,7 +39,7 @@ TEST(Cli, ResaveMergesIntoTheStartDocument)
     const QString input = folder.write(QStringLiteral("in.xml"), kFragment);
     const QString output = folder.path(QStringLiteral("out.xml"));
 
-    const CliRun run = RunTool({QStringLiteral("resave"), input, output, QStringLiteral("--author"), QStringLiteral("me@x.org")});
+    const CliRun run = runTool({QStringLiteral("resave"), input, output, QStringLiteral("--author"), QStringLiteral("me@x.org")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, QStringLiteral("Duplicate fingerprint OS (\"a\").\n"));
     const QByteArray written = TestFolder::read(output);
@@ -50,7 +50,7 @@ TEST(Cli, ResaveMergesIntoTheStartDocument)
     EXPECT_EQ(TestFolder::read(input), kFragment); // OUT given: IN untouched
 
     // Without OUT the file is rewritten in place; its previous content is the backup.
-    EXPECT_EQ(RunTool({QStringLiteral("resave"), output}, QStringLiteral("default@x.org")).exitCode, 0);
+    EXPECT_EQ(runTool({QStringLiteral("resave"), output}, QStringLiteral("default@x.org")).exitCode, 0);
     EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("out.~xml"))), written);
     EXPECT_TRUE(TestFolder::read(output).contains("last_edited_by=\"default@x.org\""));
 }
@@ -77,17 +77,17 @@ TEST(Cli, FailuresAndUsage)
         {{}, 2},
     };
     for (const Case &c : cases) {
-        const CliRun run = RunTool(c.arguments);
+        const CliRun run = runTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_EQ(TestFolder::read(output), QByteArray("untouched"));
     }
-    const CliRun missing = RunTool({QStringLiteral("resave"), folder.path(QStringLiteral("absent.xml"))});
+    const CliRun missing = runTool({QStringLiteral("resave"), folder.path(QStringLiteral("absent.xml"))});
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Cannot open \"")));
     EXPECT_FALSE(missing.err.contains(u'\r'));
 
     const QString good = folder.write(QStringLiteral("good.xml"), "<fingerprints/>");
-    EXPECT_EQ(RunTool({QStringLiteral("resave"), good, folder.path(QStringLiteral("no/folder/x.xml"))}).exitCode, 1);
+    EXPECT_EQ(runTool({QStringLiteral("resave"), good, folder.path(QStringLiteral("no/folder/x.xml"))}).exitCode, 1);
 }
 
 TEST(Cli, ExportCsvPrintsTheCount)
@@ -95,22 +95,22 @@ TEST(Cli, ExportCsvPrintsTheCount)
     TestFolder folder;
     const QString input = folder.write(QStringLiteral("in.xml"), kFragment);
     const QString output = folder.path(QStringLiteral("list.csv"));
-    const CliRun run = RunTool({QStringLiteral("export-csv"), input, output});
+    const CliRun run = runTool({QStringLiteral("export-csv"), input, output});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QStringLiteral("2 fingerprints have been exported.\n"));
     EXPECT_TRUE(TestFolder::read(output).contains("\r\n\"a\",\"\""));
 
-    const CliRun unwritable = RunTool({QStringLiteral("export-csv"), input, folder.path(QStringLiteral("no/list.csv"))});
+    const CliRun unwritable = runTool({QStringLiteral("export-csv"), input, folder.path(QStringLiteral("no/list.csv"))});
     EXPECT_EQ(unwritable.exitCode, 1);
 }
 
 TEST(Cli, HelpForTheToolAndEachCommand)
 {
-    const CliRun overview = RunTool({QStringLiteral("--help")});
+    const CliRun overview = runTool({QStringLiteral("--help")});
     EXPECT_EQ(overview.exitCode, 0);
     EXPECT_TRUE(overview.out.contains(QStringLiteral("resave")));
     EXPECT_TRUE(overview.out.contains(QStringLiteral("export-csv")));
-    const CliRun command = RunTool({QStringLiteral("export-csv"), QStringLiteral("--help")});
+    const CliRun command = runTool({QStringLiteral("export-csv"), QStringLiteral("--help")});
     EXPECT_EQ(command.exitCode, 0);
     EXPECT_TRUE(command.out.startsWith(QStringLiteral("Usage: tessaly-cli export-csv IN OUT")));
 }

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 // Lists of texts for comparing documents and lists in tests.
-inline QStringList Texts(std::initializer_list<const char *> texts)
+inline QStringList texts(std::initializer_list<const char *> texts)
 {
     QStringList list;
     for (const char *text : texts)
@@ -15,7 +15,7 @@ inline QStringList Texts(std::initializer_list<const char *> texts)
     return list;
 }
 
-inline QStringList Names(const FingerprintDocument &document)
+inline QStringList names(const FingerprintDocument &document)
 {
     QStringList names;
     for (const Fingerprint &fingerprint : document.fingerprints())
@@ -23,7 +23,7 @@ inline QStringList Names(const FingerprintDocument &document)
     return names;
 }
 
-inline QStringList Weights(const Fingerprint &fingerprint)
+inline QStringList weights(const Fingerprint &fingerprint)
 {
     QStringList weights;
     for (const TTestData &test : fingerprint.tests())

@@ -33,12 +33,12 @@ QByteArray TestFolder::read(const QString &fileName)
     return file.readAll();
 }
 
-QString FixturePath(const QString &name)
+QString fixturePath(const QString &name)
 {
     return QStringLiteral(TESSALY_FIXTURES "/") + name;
 }
 
-void PrintTo(const QString &text, std::ostream *os)
+void printTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }

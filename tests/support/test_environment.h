@@ -27,7 +27,7 @@ private:
     QTemporaryDir dir_;
 };
 
-QString FixturePath(const QString &name);
+QString fixturePath(const QString &name);
 
 // Test output of QString values.
-void PrintTo(const QString &text, std::ostream *os);
+void printTo(const QString &text, std::ostream *os);

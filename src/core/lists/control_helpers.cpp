@@ -12,14 +12,14 @@
 
 namespace {
 
-QString CellText(const QAbstractItemModel &list, int row, int column)
+QString cellText(const QAbstractItemModel &list, int row, int column)
 {
     return list.data(list.index(row, column), Qt::DisplayRole).toString();
 }
 
 } // namespace
 
-bool AddRecentFileItem(QStringList &items, const QString &fileName, int maxEntries)
+bool addRecentFileItem(QStringList &items, const QString &fileName, int maxEntries)
 {
     if (fileName.isEmpty())
         return false;
@@ -35,23 +35,23 @@ bool AddRecentFileItem(QStringList &items, const QString &fileName, int maxEntri
     return true;
 }
 
-void CopyTextToClipboard(Clipboard &clipboard, const QString &text)
+void copyTextToClipboard(Clipboard &clipboard, const QString &text)
 {
     clipboard.setText(text);
 }
 
-void CopyLinesToClipboard(Clipboard &clipboard, const QStringList &lines)
+void copyLinesToClipboard(Clipboard &clipboard, const QStringList &lines)
 {
     clipboard.setText(lines.join(QStringLiteral("\r\n")));
 }
 
-void CollectColumnValues(const QAbstractItemModel &list, QStringList &target, int subItemIndex)
+void collectColumnValues(const QAbstractItemModel &list, QStringList &target, int subItemIndex)
 {
     target.clear();
     QSet<QString> seen;
     const int rows = list.rowCount();
     for (int row = 0; row < rows; ++row) {
-        const QString text = CellText(list, row, subItemIndex + 1);
+        const QString text = cellText(list, row, subItemIndex + 1);
         if (text.isEmpty())
             continue;
         const QString key = text.toCaseFolded();
@@ -62,19 +62,19 @@ void CollectColumnValues(const QAbstractItemModel &list, QStringList &target, in
     }
 }
 
-bool ListItemContainsText(const QAbstractItemModel &list, int row, const QString &text, bool caseSensitive)
+bool listItemContainsText(const QAbstractItemModel &list, int row, const QString &text, bool caseSensitive)
 {
-    const QString needle = caseSensitive ? text : LowerAsciiLetters(text);
+    const QString needle = caseSensitive ? text : lowerAsciiLetters(text);
     const int columns = list.columnCount();
     for (int column = 0; column < columns; ++column) {
-        const QString cell = CellText(list, row, column);
-        if ((caseSensitive ? cell : LowerAsciiLetters(cell)).contains(needle))
+        const QString cell = cellText(list, row, column);
+        if ((caseSensitive ? cell : lowerAsciiLetters(cell)).contains(needle))
             return true;
     }
     return false;
 }
 
-int FindListItem(const QAbstractItemModel &list, const QString &text, int column)
+int findListItem(const QAbstractItemModel &list, const QString &text, int column)
 {
     const int columns = list.columnCount();
     if (column >= columns)
@@ -90,14 +90,14 @@ int FindListItem(const QAbstractItemModel &list, const QString &text, int column
     const int rows = list.rowCount();
     for (int row = 0; row < rows; ++row) {
         for (int c = first; c <= last; ++c) {
-            if (CellText(list, row, c) == text)
+            if (cellText(list, row, c) == text)
                 return row;
         }
     }
     return -1;
 }
 
-void CollectCheckedItems(const QAbstractItemModel &list, QStringList &target, bool checked)
+void collectCheckedItems(const QAbstractItemModel &list, QStringList &target, bool checked)
 {
     target.clear();
     const int rows = list.rowCount();
@@ -108,7 +108,7 @@ void CollectCheckedItems(const QAbstractItemModel &list, QStringList &target, bo
     }
 }
 
-int CountItemsInState(const QAbstractItemModel &list, Qt::CheckState state)
+int countItemsInState(const QAbstractItemModel &list, Qt::CheckState state)
 {
     int count = 0;
     const int rows = list.rowCount();
@@ -119,7 +119,7 @@ int CountItemsInState(const QAbstractItemModel &list, Qt::CheckState state)
     return count;
 }
 
-void SetItemsState(QAbstractItemModel &list, Qt::CheckState state, int index)
+void setItemsState(QAbstractItemModel &list, Qt::CheckState state, int index)
 {
     const int rows = list.rowCount();
     if (index >= 0 && index < rows) {
@@ -130,7 +130,7 @@ void SetItemsState(QAbstractItemModel &list, Qt::CheckState state, int index)
         list.setData(list.index(row, 0), state, Qt::CheckStateRole);
 }
 
-bool KeepWindowResponsiveAt(qint64 &lastTick, qint64 nowTick)
+bool keepWindowResponsiveAt(qint64 &lastTick, qint64 nowTick)
 {
     if (nowTick == lastTick)
         return false;
@@ -139,9 +139,9 @@ bool KeepWindowResponsiveAt(qint64 &lastTick, qint64 nowTick)
     return true;
 }
 
-void KeepWindowResponsive(qint64 &lastTick)
+void keepWindowResponsive(qint64 &lastTick)
 {
     using namespace std::chrono;
     const qint64 ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    KeepWindowResponsiveAt(lastTick, ms / kResponsiveTickMs);
+    keepWindowResponsiveAt(lastTick, ms / kResponsiveTickMs);
 }

@@ -12,30 +12,30 @@ class Clipboard;
 // Puts the file at the top of the recent-file list: an entry equal to it (ignoring case) is
 // moved up and takes the new spelling, a new one is inserted; the list is then cut to
 // maxEntries. False (nothing changed) for an empty file name.
-bool AddRecentFileItem(QStringList &items, const QString &fileName, int maxEntries);
+bool addRecentFileItem(QStringList &items, const QString &fileName, int maxEntries);
 
-void CopyTextToClipboard(Clipboard &clipboard, const QString &text);
+void copyTextToClipboard(Clipboard &clipboard, const QString &text);
 // Lines joined by CR LF, none after the last.
-void CopyLinesToClipboard(Clipboard &clipboard, const QStringList &lines);
+void copyLinesToClipboard(Clipboard &clipboard, const QStringList &lines);
 
 // The distinct non-empty texts of sub-item subItemIndex over all rows in row order; texts
 // differing only by case count once (the first one seen is kept).
-void CollectColumnValues(const QAbstractItemModel &list, QStringList &target, int subItemIndex);
+void collectColumnValues(const QAbstractItemModel &list, QStringList &target, int subItemIndex);
 // The text occurs in one of the row's cells; without caseSensitive only A to Z fold.
-bool ListItemContainsText(const QAbstractItemModel &list, int row, const QString &text, bool caseSensitive);
+bool listItemContainsText(const QAbstractItemModel &list, int row, const QString &text, bool caseSensitive);
 // First row whose cell equals the text exactly: any cell for a column below 0, else that
 // column's cell. -1 when none. Uses the model's ExactTextLookup where it has one.
-int FindListItem(const QAbstractItemModel &list, const QString &text, int column);
+int findListItem(const QAbstractItemModel &list, const QString &text, int column);
 
 // Check lists (Qt::CheckStateRole of column 0). Checked means Qt::Checked only.
-void CollectCheckedItems(const QAbstractItemModel &list, QStringList &target, bool checked);
-int CountItemsInState(const QAbstractItemModel &list, Qt::CheckState state);
+void collectCheckedItems(const QAbstractItemModel &list, QStringList &target, bool checked);
+int countItemsInState(const QAbstractItemModel &list, Qt::CheckState state);
 // One item when index is a row of the list, every item otherwise (callers pass -1).
-void SetItemsState(QAbstractItemModel &list, Qt::CheckState state, int index);
+void setItemsState(QAbstractItemModel &list, Qt::CheckState state, int index);
 
 // Lets the window system see that a long loop is alive: pending paint and timer events run,
 // user input does not. At most once per tick of kResponsiveTickMs; lastTick is the caller's.
 inline constexpr qint64 kResponsiveTickMs = 16;
-void KeepWindowResponsive(qint64 &lastTick);
+void keepWindowResponsive(qint64 &lastTick);
 // The same with the tick given; true when events were processed.
-bool KeepWindowResponsiveAt(qint64 &lastTick, qint64 nowTick);
+bool keepWindowResponsiveAt(qint64 &lastTick, qint64 nowTick);

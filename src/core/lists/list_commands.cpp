@@ -4,18 +4,18 @@
 
 namespace {
 
-QString AddModifyCaption(bool modify)
+QString addModifyCaption(bool modify)
 {
     return modify ? QCoreApplication::translate("MainWindow", "Modify")
                   : QCoreApplication::translate("MainWindow", "Add");
 }
 
-ListPopupState CommonState(int rowCount, int selectedCount, bool doubleClickShowsProperties)
+ListPopupState commonState(int rowCount, int selectedCount, bool doubleClickShowsProperties)
 {
     ListPopupState state;
     state.defaultItem = doubleClickShowsProperties ? ListAction::Properties : ListAction::AddOrModify;
     state.propertiesEnabled = selectedCount == 1;
-    state.addModifyCaption = AddModifyCaption(selectedCount == 1);
+    state.addModifyCaption = addModifyCaption(selectedCount == 1);
     state.clearEnabled = state.findEnabled = rowCount > 0;
     state.deleteEnabled = selectedCount > 0;
     return state;
@@ -23,10 +23,10 @@ ListPopupState CommonState(int rowCount, int selectedCount, bool doubleClickShow
 
 } // namespace
 
-ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
+ListPopupState fingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
                                      bool repositoryHasEntries, bool doubleClickShowsProperties)
 {
-    ListPopupState state = CommonState(rowCount, selectedCount, doubleClickShowsProperties);
+    ListPopupState state = commonState(rowCount, selectedCount, doubleClickShowsProperties);
     state.addModifyEnabled = true;
     state.copyExportMailEnabled = selectedCount == 1;
     state.pasteFromClipboardEnabled = clipboardHoldsFingerprint;
@@ -34,28 +34,28 @@ ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipb
     return state;
 }
 
-ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
+ListPopupState testPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
 {
-    ListPopupState state = CommonState(rowCount, selectedCount, doubleClickShowsProperties);
+    ListPopupState state = commonState(rowCount, selectedCount, doubleClickShowsProperties);
     state.addModifyEnabled = selectedCount == 1 || fingerprintShown;
     return state;
 }
 
-ListAction FingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties)
+ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties)
 {
     if (!doubleClickShowsProperties)
         return ListAction::AddOrModify;
     return selectedCount > 0 ? ListAction::Properties : ListAction::None;
 }
 
-ListAction TestDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
+ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties)
 {
     if (!fingerprintShown)
         return ListAction::None;
-    return FingerprintDoubleClickAction(selectedCount, doubleClickShowsProperties);
+    return fingerprintDoubleClickAction(selectedCount, doubleClickShowsProperties);
 }
 
-ListKeyCommand KeyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount)
+ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount)
 {
     if (rowCount <= 0)
         return ListKeyCommand::None;

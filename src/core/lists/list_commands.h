@@ -23,15 +23,15 @@ struct ListPopupState {
 };
 
 // doubleClickShowsProperties: the option "Handle double-clicks as properties display".
-ListPopupState FingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
+ListPopupState fingerprintPopupState(int rowCount, int selectedCount, bool clipboardHoldsFingerprint,
                                      bool repositoryHasEntries, bool doubleClickShowsProperties);
 // fingerprintShown: the pane shows some fingerprint's tests (selected or just added).
-ListPopupState TestPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
+ListPopupState testPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
 // Double-click or Enter. Properties needs a selected row; with none it does nothing.
-ListAction FingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);
-ListAction TestDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
+ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);
+ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
 enum class ListKeyCommand { None, FindNext, Find, Delete };
 // The keys of a focused list: F3, Ctrl+F with Ctrl alone, Delete; nothing on an empty list.
-ListKeyCommand KeyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount);
+ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount);

@@ -180,22 +180,22 @@ int CategoryInfo::slotOf(TestField field) const
     return -1;
 }
 
-std::span<const TestColumn> InitialTestColumns()
+std::span<const TestColumn> initialTestColumns()
 {
     return kInitialColumns;
 }
 
-std::span<const CategoryInfo> AllCategories()
+std::span<const CategoryInfo> allCategories()
 {
     return kCategories;
 }
 
-const CategoryInfo &InfoOf(Category category)
+const CategoryInfo &infoOf(Category category)
 {
     return kCategories[std::size_t(category)];
 }
 
-std::optional<Category> CategoryFromKey(std::string_view key)
+std::optional<Category> categoryFromKey(std::string_view key)
 {
     for (const CategoryInfo &info : kCategories) {
         if (key == info.key)
@@ -204,7 +204,7 @@ std::optional<Category> CategoryFromKey(std::string_view key)
     return std::nullopt;
 }
 
-std::optional<Category> CategoryFromKey(const QString &key)
+std::optional<Category> categoryFromKey(const QString &key)
 {
-    return CategoryFromKey(std::string_view(key.toUtf8().constData()));
+    return categoryFromKey(std::string_view(key.toUtf8().constData()));
 }

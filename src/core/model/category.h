@@ -113,10 +113,10 @@ struct CategoryInfo {
 inline constexpr int kMaxTestSlots = 9;
 
 // The test pane before it is first filled.
-std::span<const TestColumn> InitialTestColumns();
+std::span<const TestColumn> initialTestColumns();
 
-std::span<const CategoryInfo> AllCategories();
-const CategoryInfo &InfoOf(Category category);
+std::span<const CategoryInfo> allCategories();
+const CategoryInfo &infoOf(Category category);
 // Exact, case-sensitive match of a category key.
-std::optional<Category> CategoryFromKey(std::string_view key);
-std::optional<Category> CategoryFromKey(const QString &key);
+std::optional<Category> categoryFromKey(std::string_view key);
+std::optional<Category> categoryFromKey(const QString &key);

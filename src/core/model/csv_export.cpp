@@ -9,7 +9,7 @@
 
 namespace {
 
-void AppendField(QByteArray &out, std::string_view value)
+void appendField(QByteArray &out, std::string_view value)
 {
     out.append('"');
     for (const char c : value) {
@@ -22,28 +22,28 @@ void AppendField(QByteArray &out, std::string_view value)
 
 } // namespace
 
-QByteArray FingerprintCsvBytes(const FingerprintDocument &document)
+QByteArray fingerprintCsvBytes(const FingerprintDocument &document)
 {
     QByteArray out;
     out.reserve(qsizetype(document.count()) * 256 + 256);
     for (int i = 0; i < kFingerprintFieldCount; ++i) {
         if (i > 0)
             out.append(',');
-        AppendField(out, kFingerprintColumns[std::size_t(i)].caption);
+        appendField(out, kFingerprintColumns[std::size_t(i)].caption);
     }
     out.append("\r\n");
     for (const Fingerprint &fingerprint : document.fingerprints()) {
         for (int i = 0; i < kFingerprintFieldCount; ++i) {
             if (i > 0)
                 out.append(',');
-            AppendField(out, fingerprint.utf8(FingerprintField(i)));
+            appendField(out, fingerprint.utf8(FingerprintField(i)));
         }
         out.append("\r\n");
     }
     return out;
 }
 
-int ExportFingerprintsToCSVFile(const FingerprintDocument &document, const QString &fileName,
+int exportFingerprintsToCsvFile(const FingerprintDocument &document, const QString &fileName,
                                 const Services &services)
 {
     if (document.isEmpty())
@@ -53,17 +53,17 @@ int ExportFingerprintsToCSVFile(const FingerprintDocument &document, const QStri
         services.progress->setStatusText(QCoreApplication::translate("Export", "Exporting ") + fileName);
     }
     QString error;
-    const bool written = ReplaceFile(fileName, FingerprintCsvBytes(document), Backup::CopyExisting, &error);
+    const bool written = replaceFile(fileName, fingerprintCsvBytes(document), Backup::CopyExisting, &error);
     if (services.progress)
         services.progress->finish();
     if (!written) {
-        services.prompts->error(FileWriteErrorMessage(fileName, error));
+        services.prompts->error(fileWriteErrorMessage(fileName, error));
         return 0;
     }
     return document.count();
 }
 
-QString ExportedMessage(int count)
+QString exportedMessage(int count)
 {
     return QString::number(count) + QCoreApplication::translate("Export", " fingerprints have been exported.");
 }

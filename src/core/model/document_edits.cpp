@@ -8,31 +8,31 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-void MarkModifiedIfFileExists(FingerprintDocument &document)
+void markModifiedIfFileExists(FingerprintDocument &document)
 {
     if (!document.fileName().isEmpty() && QFileInfo(document.fileName()).isFile())
         document.setModified(true);
 }
 
-int DeleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows)
+int deleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows)
 {
     const int before = document.count();
     document.removeFingerprints(rows);
     const int removed = before - document.count();
     if (removed > 0)
-        MarkModifiedIfFileExists(document);
+        markModifiedIfFileExists(document);
     return removed;
 }
 
-void ClearFingerprints(FingerprintDocument &document)
+void clearFingerprints(FingerprintDocument &document)
 {
     document.beginReset();
     document.clearFingerprints();
     document.endReset();
-    MarkModifiedIfFileExists(document);
+    markModifiedIfFileExists(document);
 }
 
-void DropTestIndex(std::vector<int> &indexes, int removed)
+void dropTestIndex(std::vector<int> &indexes, int removed)
 {
     for (int &index : indexes) {
         if (index > removed)
@@ -40,7 +40,7 @@ void DropTestIndex(std::vector<int> &indexes, int removed)
     }
 }
 
-int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services)
+int deleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services)
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return 0;
@@ -56,30 +56,30 @@ int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int>
             if (testIndexes[j] == test)
                 testIndexes[j] = -1;
         }
-        DropTestIndex(testIndexes, test);
+        dropTestIndex(testIndexes, test);
     }
     if (removed > 0) {
-        UpdateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
-        MarkModifiedIfFileExists(document);
+        updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+        markModifiedIfFileExists(document);
     }
     return removed;
 }
 
-void ClearTests(FingerprintDocument &document, int fingerprint, const Services &services)
+void clearTests(FingerprintDocument &document, int fingerprint, const Services &services)
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return;
     document.clearTests(fingerprint);
-    UpdateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
-    MarkModifiedIfFileExists(document);
+    updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+    markModifiedIfFileExists(document);
 }
 
-bool UpdateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
+bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
                                   UserPrompts &prompts)
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return false;
-    const QString today = IsoDate(date);
+    const QString today = isoDate(date);
     if (document.at(fingerprint).value(FingerprintField::LastUpdated) == today)
         return false;
     if (!prompts.confirm(QCoreApplication::translate(

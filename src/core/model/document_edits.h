@@ -14,26 +14,26 @@ struct Services;
 
 // These edits mark a document as modified only when its file exists on disk; a document
 // without one is offered for saving by its content instead.
-void MarkModifiedIfFileExists(FingerprintDocument &document);
+void markModifiedIfFileExists(FingerprintDocument &document);
 
 // Removes the fingerprints at the given rows with their tests; returns how many.
-int DeleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows);
+int deleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows);
 // Removes every fingerprint with its tests.
-void ClearFingerprints(FingerprintDocument &document);
+void clearFingerprints(FingerprintDocument &document);
 
 // testIndexes: the row data of the selected test rows in row order. Each removal lowers the
 // indexes above it, so the later entries still name the tests the user selected. Asks the
 // last-updated question once when anything was removed. Needs prompts and clock; nothing
 // happens for fingerprint -1.
-int DeleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services);
+int deleteTests(FingerprintDocument &document, int fingerprint, std::vector<int> testIndexes, const Services &services);
 // Frees every test of the fingerprint, then the last-updated question.
-void ClearTests(FingerprintDocument &document, int fingerprint, const Services &services);
+void clearTests(FingerprintDocument &document, int fingerprint, const Services &services);
 
 // Offers to move the fingerprint's "Last Updated" to the date; true when it was changed.
 // Nothing for fingerprint -1 or when it already holds that date.
-bool UpdateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
+bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
                                   UserPrompts &prompts);
 
 // The test index bookkeeping of the test pane: after test `removed` left its list, every
 // index above it moves down by one.
-void DropTestIndex(std::vector<int> &indexes, int removed);
+void dropTestIndex(std::vector<int> &indexes, int removed);

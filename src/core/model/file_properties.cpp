@@ -8,14 +8,14 @@
 
 namespace {
 
-bool ReadDate(const QString &text, const QDate &today, QDate *date, bool *blank, QString *error)
+bool readDate(const QString &text, const QDate &today, QDate *date, bool *blank, QString *error)
 {
     *blank = text.isEmpty();
     if (*blank) {
         *date = today;
         return true;
     }
-    const std::optional<QDate> parsed = ParseProgramDate(text);
+    const std::optional<QDate> parsed = parseProgramDate(text);
     if (!parsed) {
         *error = QCoreApplication::translate("FileProperties", "'%1' is not a valid date").arg(text);
         return false;
@@ -24,10 +24,10 @@ bool ReadDate(const QString &text, const QDate &today, QDate *date, bool *blank,
     return true;
 }
 
-void TakeTexts(DocumentHeader &header, const FileProperties &properties)
+void takeTexts(DocumentHeader &header, const FileProperties &properties)
 {
-    header.created = IsoDate(properties.created);
-    header.lastUpdated = IsoDate(properties.lastUpdated);
+    header.created = isoDate(properties.created);
+    header.lastUpdated = isoDate(properties.lastUpdated);
     header.author = properties.author;
     header.lastEditedBy = properties.lastEditedBy;
     header.lastEditedWith = properties.lastEditedWith;
@@ -35,13 +35,13 @@ void TakeTexts(DocumentHeader &header, const FileProperties &properties)
 
 } // namespace
 
-bool FilePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
+bool filePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
                       QString *error)
 {
     const DocumentHeader &header = document.header();
     FileProperties result;
-    if (!ReadDate(header.created, today, &result.created, &result.createdBlank, error) ||
-        !ReadDate(header.lastUpdated, today, &result.lastUpdated, &result.lastUpdatedBlank, error))
+    if (!readDate(header.created, today, &result.created, &result.createdBlank, error) ||
+        !readDate(header.lastUpdated, today, &result.lastUpdated, &result.lastUpdatedBlank, error))
         return false;
     result.author = header.author;
     result.lastEditedBy = header.lastEditedBy;
@@ -51,7 +51,7 @@ bool FilePropertiesOf(const FingerprintDocument &document, const QDate &today, F
     return true;
 }
 
-bool ApplyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts)
+bool applyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts)
 {
     DocumentHeader header = document.header();
     bool categoryChanged = false;
@@ -59,20 +59,20 @@ bool ApplyFileProperties(FingerprintDocument &document, const FileProperties &pr
         prompts.confirm(QCoreApplication::translate(
             "FileProperties", "Changing the category will cause all tests do be deleted. Do you want to continue?"))) {
         header.category = *properties.category;
-        document.ClearTestDataLists();
+        document.clearTestDataLists();
         categoryChanged = true;
     }
-    TakeTexts(header, properties);
+    takeTexts(header, properties);
     document.setHeader(header);
     document.setModified(true);
     return categoryChanged;
 }
 
-void ApplyNewDocument(FingerprintDocument &document, const FileProperties &properties)
+void applyNewDocument(FingerprintDocument &document, const FileProperties &properties)
 {
     DocumentHeader header;
     header.category = properties.category.value_or(Category::DHCP);
-    TakeTexts(header, properties);
+    takeTexts(header, properties);
     document.beginReset();
     document.clearFingerprints();
     document.endReset();

@@ -25,14 +25,14 @@ struct FileProperties {
 
 // The dialog's values for the document. Fails with the error text when a stored date is no
 // valid date.
-bool FilePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
+bool filePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
                       QString *error);
 
 // OK in the dialog: a changed category of a document with fingerprints is taken only after
 // the question (and then every test is deleted); the dates (a blank one as the date the
 // picker holds) and texts are always taken; the document becomes modified. Returns true when
 // the category changed.
-bool ApplyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts);
+bool applyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts);
 
 // New: the header of a new, empty document.
-void ApplyNewDocument(FingerprintDocument &document, const FileProperties &properties);
+void applyNewDocument(FingerprintDocument &document, const FileProperties &properties);

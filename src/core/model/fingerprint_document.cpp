@@ -47,21 +47,21 @@ int FingerprintDocument::indexOfName(std::string_view utf8Name) const
     return -1;
 }
 
-void FingerprintDocument::ClearTestDataLists()
+void FingerprintDocument::clearTestDataLists()
 {
     for (Fingerprint &fingerprint : fingerprints_)
-        ClearTestDataList(&fingerprint.tests());
+        clearTestDataList(&fingerprint.tests());
 }
 
-void FingerprintDocument::ClearAndFreeTestDataLists()
+void FingerprintDocument::clearAndFreeTestDataLists()
 {
     for (Fingerprint &fingerprint : fingerprints_)
-        ClearAndFreeTestDataList(&fingerprint.tests());
+        clearAndFreeTestDataList(&fingerprint.tests());
 }
 
 void FingerprintDocument::clearFingerprints()
 {
-    ClearAndFreeTestDataLists();
+    clearAndFreeTestDataLists();
     fingerprints_.clear();
     fingerprints_.shrink_to_fit();
     textBuffers_.clear();
@@ -73,7 +73,7 @@ void FingerprintDocument::sortBy(FingerprintField column, bool ascending)
     texts.reserve(fingerprints_.size());
     for (const Fingerprint &fingerprint : fingerprints_)
         texts.push_back(fingerprint.value(column));
-    const std::vector<int> order = SortOrder(texts, ascending);
+    const std::vector<int> order = sortOrder(texts, ascending);
 
     std::vector<Fingerprint> sorted;
     sorted.reserve(fingerprints_.size());
@@ -189,7 +189,7 @@ void FingerprintDocument::removeTest(int fingerprint, int test)
 void FingerprintDocument::clearTests(int fingerprint)
 {
     emit testsAboutToBeCleared(fingerprint);
-    ClearTestDataList(&at(fingerprint).tests());
+    clearTestDataList(&at(fingerprint).tests());
     emit testsCleared(fingerprint);
 }
 

@@ -34,7 +34,7 @@ public:
     const DocumentHeader &header() const { return header_; }
     void setHeader(const DocumentHeader &header);
     Category category() const { return header_.category; }
-    const CategoryInfo &categoryInfo() const { return InfoOf(header_.category); }
+    const CategoryInfo &categoryInfo() const { return infoOf(header_.category); }
 
     // Whole lines of the opened file that begin with "<!--"; a comment spanning several
     // lines contributes all of its lines.
@@ -75,8 +75,8 @@ public:
     void beginReset();
     void endReset();
     void append(Fingerprint fingerprint);
-    void ClearTestDataLists();
-    void ClearAndFreeTestDataLists();
+    void clearTestDataLists();
+    void clearAndFreeTestDataLists();
     // Frees all tests, then removes every fingerprint.
     void clearFingerprints();
     // Sorts the list by a column (0 = name) with the report lists' comparison.

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Tr(const char *text)
+QString tr(const char *text)
 {
     return QCoreApplication::translate("OpenXMLFile", text);
 }
@@ -35,7 +35,7 @@ struct SourceText {
     QString firstLine; // as ReadFirstLine reads it, from the raw bytes
 };
 
-SourceText FromUtf8(QByteArrayView utf8)
+SourceText fromUtf8(QByteArrayView utf8)
 {
     SourceText source;
     source.size = std::size_t(utf8.size());
@@ -47,26 +47,26 @@ SourceText FromUtf8(QByteArrayView utf8)
 
 // Bytes read from a file: UTF-8 (the common case) is used as it is; anything else is
 // decoded by the program's text rule and re-encoded.
-SourceText FromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
+SourceText fromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
 {
     const QByteArrayView bytes(raw.get(), qsizetype(size));
-    const QString firstLine = FirstLineOf(bytes);
-    const qsizetype bom = ByteOrderMarkLength(bytes);
+    const QString firstLine = firstLineOf(bytes);
+    const qsizetype bom = byteOrderMarkLength(bytes);
     SourceText source;
-    if ((bom == 0 || bom == 3) && IsValidUtf8(bytes.sliced(bom))) {
+    if ((bom == 0 || bom == 3) && isValidUtf8(bytes.sliced(bom))) {
         if (bom > 0)
             std::memmove(raw.get(), raw.get() + bom, size - std::size_t(bom));
         source.data = std::move(raw);
         source.size = size - std::size_t(bom);
         source.data[source.size] = '\0';
     } else {
-        source = FromUtf8(QByteArrayView(DecodeText(bytes).toUtf8()));
+        source = fromUtf8(QByteArrayView(decodeText(bytes).toUtf8()));
     }
     source.firstLine = firstLine;
     return source;
 }
 
-bool ReadSourceFile(const QString &fileName, SourceText *source, QString *error)
+bool readSourceFile(const QString &fileName, SourceText *source, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -80,12 +80,12 @@ bool ReadSourceFile(const QString &fileName, SourceText *source, QString *error)
         *error = file.errorString();
         return false;
     }
-    *source = FromRawBytes(std::move(raw), std::size_t(read));
+    *source = fromRawBytes(std::move(raw), std::size_t(read));
     return true;
 }
 
 // Line and column (1-based, in characters) of a byte offset into UTF-8 text.
-std::pair<int, int> PositionOf(QByteArrayView utf8, qsizetype offset)
+std::pair<int, int> positionOf(QByteArrayView utf8, qsizetype offset)
 {
     offset = std::clamp<qsizetype>(offset, 0, utf8.size());
     int line = 1;
@@ -102,7 +102,7 @@ std::pair<int, int> PositionOf(QByteArrayView utf8, qsizetype offset)
 
 // Index of name in names, trying the hint first: attributes usually stand in table order.
 template <typename Names, typename NameOf>
-int IndexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
+int indexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
 {
     const int count = int(std::size(names));
     for (int k = 0; k < count; ++k) {
@@ -193,14 +193,14 @@ private:
         const char *name = node.attribute("name").value();
         if (mergeMode_ && names_.count(std::string_view(name))) {
             ++duplicates_;
-            services_.prompts->error(Tr("Duplicate fingerprint OS (\"%1\").").arg(QString::fromUtf8(name)));
+            services_.prompts->error(tr("Duplicate fingerprint OS (\"%1\").").arg(QString::fromUtf8(name)));
             return false;
         }
         Fingerprint fingerprint;
         std::bitset<kFingerprintFieldCount> seen; // the first of repeated attributes counts
         int hint = 0;
         for (const pugi::xml_attribute &attribute : node.attributes()) {
-            const int i = IndexOfName(attribute.name(), kFingerprintColumns,
+            const int i = indexOfName(attribute.name(), kFingerprintColumns,
                                       [](const FingerprintColumn &column) { return column.attribute; }, hint);
             if (i < 0 || seen[std::size_t(i)])
                 continue;
@@ -229,7 +229,7 @@ private:
         const char *namedValue = nullptr;
         for (const pugi::xml_attribute &attribute : node.attributes()) {
             const char *name = attribute.name();
-            const int i = IndexOfName(name, category_.attributes,
+            const int i = indexOfName(name, category_.attributes,
                                       [](const TestAttribute &known) { return known.name; }, hint);
             if (i >= 0) {
                 if (!seen[std::size_t(i)])
@@ -241,7 +241,7 @@ private:
             if (!category_.namedField)
                 continue;
             const auto &names = category_.namedField->names;
-            const int rank = IndexOfName(name, names, [](const char *known) { return known; }, 0);
+            const int rank = indexOfName(name, names, [](const char *known) { return known; }, 0);
             if (rank > namedRank) {
                 namedRank = rank;
                 namedValue = attribute.value();
@@ -278,7 +278,7 @@ private:
 
 } // namespace
 
-QByteArray WrapClipboardFragment(const QString &clipboardText)
+QByteArray wrapClipboardFragment(const QString &clipboardText)
 {
     QStringList lines = clipboardText.split(QLatin1StringView("\r\n"));
     for (QString &line : lines) {
@@ -294,7 +294,7 @@ QByteArray WrapClipboardFragment(const QString &clipboardText)
     return lines.join(QLatin1StringView("\r\n")).toUtf8();
 }
 
-OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, const Services &services)
+OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, const Services &services)
 {
     OpenResult result;
     const bool fromClipboard = fileName == kClipboardSentinel;
@@ -305,27 +305,27 @@ OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, c
     SourceText source;
     if (fromClipboard) {
         if (!services.clipboard || !services.clipboard->hasText()) {
-            services.prompts->error(Tr("The clipboard content can't be imported."));
+            services.prompts->error(tr("The clipboard content can't be imported."));
             return result;
         }
-        const QByteArray wrapped = WrapClipboardFragment(services.clipboard->text());
-        source = FromUtf8(wrapped);
-        source.firstLine = FirstLineOf(wrapped);
+        const QByteArray wrapped = wrapClipboardFragment(services.clipboard->text());
+        source = fromUtf8(wrapped);
+        source.firstLine = firstLineOf(wrapped);
     } else {
         QString error;
-        if (!ReadSourceFile(fileName, &source, &error)) {
-            services.prompts->error(Tr("Can't open the file \"%1\".\r%2").arg(fileName, error));
+        if (!readSourceFile(fileName, &source, &error)) {
+            services.prompts->error(tr("Can't open the file \"%1\".\r%2").arg(fileName, error));
             return result;
         }
     }
     const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
     // The comment scan must see the text before the in-place parse rewrites it.
     const QStringList commentLines =
-        mergeMode ? QStringList() : CommentLinesOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
+        mergeMode ? QStringList() : commentLinesOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
 
     if (services.progress) {
-        services.progress->setStatusText(fromClipboard ? Tr("Importing clipboard content")
-                                                       : Tr("Opening ") + fileName);
+        services.progress->setStatusText(fromClipboard ? tr("Importing clipboard content")
+                                                       : tr("Opening ") + fileName);
     }
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed =
@@ -335,13 +335,13 @@ OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, c
         SourceText pristine;
         QString ignored;
         if (fromClipboard)
-            pristine = FromUtf8(WrapClipboardFragment(services.clipboard->text()));
+            pristine = fromUtf8(wrapClipboardFragment(services.clipboard->text()));
         else
-            ReadSourceFile(fileName, &pristine, &ignored);
+            readSourceFile(fileName, &pristine, &ignored);
         const auto [line, column] =
-            PositionOf(QByteArrayView(pristine.data.get(), qsizetype(pristine.size)), parsed.offset);
-        const QString place = fromClipboard ? Tr("the clipboard content") : QStringLiteral("\"%1\"").arg(fileName);
-        services.prompts->error(Tr("Can't read %1.\r%2 at line %3, column %4.")
+            positionOf(QByteArrayView(pristine.data.get(), qsizetype(pristine.size)), parsed.offset);
+        const QString place = fromClipboard ? tr("the clipboard content") : QStringLiteral("\"%1\"").arg(fileName);
+        services.prompts->error(tr("Can't read %1.\r%2 at line %3, column %4.")
                                     .arg(place, QString::fromUtf8(parsed.description()))
                                     .arg(line)
                                     .arg(column));
@@ -358,10 +358,10 @@ OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, c
         document.setCommentLines(commentLines);
     }
     if (services.progress)
-        services.progress->setRange(0, CountXMLNodes(xml));
+        services.progress->setRange(0, countXmlNodes(xml));
 
     const pugi::xml_node root = xml.document_element();
-    if (const auto category = CategoryFromKey(std::string_view(root.name()))) {
+    if (const auto category = categoryFromKey(std::string_view(root.name()))) {
         DocumentHeader header;
         header.category = *category;
         header.created = QString::fromUtf8(root.attribute("created").value());

@@ -31,8 +31,8 @@ struct OpenResult {
 // is not well-formed XML leaves the document, its file name and comment lines as they were.
 // Needs services.prompts; services.progress is stepped when set; services.clipboard is read
 // for kClipboardSentinel. The window does the rest (cursor, toolbar, recent files, columns).
-OpenResult OpenXMLFile(FingerprintDocument &document, const QString &fileName, const Services &services);
+OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, const Services &services);
 
 // The clipboard text wrapped as a fragment: "<fingerprints>" before the first line,
 // "</fingerprints>" after the last, and the first "<mailto:...>" of each line removed.
-QByteArray WrapClipboardFragment(const QString &clipboardText);
+QByteArray wrapClipboardFragment(const QString &clipboardText);

@@ -18,14 +18,14 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void AppendIndent(std::string &out, int level)
+void appendIndent(std::string &out, int level)
 {
     out.append(std::size_t(level) * 4, ' ');
 }
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks) and the other control characters.
-void AppendEscaped(std::string &out, std::string_view text)
+void appendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -53,43 +53,43 @@ void AppendEscaped(std::string &out, std::string_view text)
     out.append(text.data() + run, text.size() - run);
 }
 
-void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
+void appendAttribute(std::string &out, std::string_view name, std::string_view value)
 {
     out += ' ';
     out.append(name);
     out.append("=\"");
-    AppendEscaped(out, value);
+    appendEscaped(out, value);
     out += '"';
 }
 
-void AppendTestElement(std::string &out, const TTestData &test, const CategoryInfo &category, int level)
+void appendTestElement(std::string &out, const TTestData &test, const CategoryInfo &category, int level)
 {
-    AppendIndent(out, level);
+    appendIndent(out, level);
     out += '<';
     out.append(category.entry);
     for (std::size_t i = 0; i < category.attributes.size(); ++i) {
         const std::string_view value = test.attributeUtf8(i);
         if (!(category.attributes[i].omitWhenEmpty && value.empty()))
-            AppendAttribute(out, category.attributes[i].name, value);
+            appendAttribute(out, category.attributes[i].name, value);
     }
     if (category.namedField) {
         // An empty field type has no attribute name to write under: leave it out.
         const std::string_view fieldType = test.utf8(category.namedField->typeField);
         if (!fieldType.empty())
-            AppendAttribute(out, fieldType, test.utf8(category.namedField->valueField));
+            appendAttribute(out, fieldType, test.utf8(category.namedField->valueField));
     }
     out.append("/>");
     out.append(kLineEnd);
 }
 
-void AppendLine(std::string &out, int level, std::string_view text)
+void appendLine(std::string &out, int level, std::string_view text)
 {
-    AppendIndent(out, level);
+    appendIndent(out, level);
     out.append(text);
     out.append(kLineEnd);
 }
 
-std::string Tag(std::string_view open, std::string_view name, std::string_view close)
+std::string tag(std::string_view open, std::string_view name, std::string_view close)
 {
     std::string tag(open);
     tag += name;
@@ -99,32 +99,32 @@ std::string Tag(std::string_view open, std::string_view name, std::string_view c
 
 } // namespace
 
-void AppendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
+void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
                               int level)
 {
-    AppendIndent(out, level);
+    appendIndent(out, level);
     out.append("<fingerprint");
     for (int i = 0; i < kFingerprintFieldCount; ++i)
-        AppendAttribute(out, kFingerprintColumns[std::size_t(i)].attribute, fingerprint.utf8(FingerprintField(i)));
+        appendAttribute(out, kFingerprintColumns[std::size_t(i)].attribute, fingerprint.utf8(FingerprintField(i)));
     out += '>';
     out.append(kLineEnd);
 
     if (fingerprint.tests().empty()) {
-        AppendLine(out, level + 1, Tag("<", category.container, "/>"));
+        appendLine(out, level + 1, tag("<", category.container, "/>"));
     } else {
-        AppendLine(out, level + 1, Tag("<", category.container, ">"));
+        appendLine(out, level + 1, tag("<", category.container, ">"));
         for (const TTestData &test : fingerprint.tests())
-            AppendTestElement(out, test, category, level + 2);
-        AppendLine(out, level + 1, Tag("</", category.container, ">"));
+            appendTestElement(out, test, category, level + 2);
+        appendLine(out, level + 1, tag("</", category.container, ">"));
     }
-    AppendLine(out, level, "</fingerprint>");
+    appendLine(out, level, "</fingerprint>");
 }
 
 namespace {
 
 // Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
 // to stop on a write error.
-bool BuildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
+bool buildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
                           const SaveSettings &settings, const std::function<bool(std::string &)> &flush)
 {
     constexpr std::size_t kPieceSize = 1 << 20;
@@ -134,42 +134,42 @@ bool BuildFingerprintFile(const FingerprintDocument &document, const QString &la
     std::string out;
     out.reserve(kPieceSize + 64 * 1024);
     out.append("\xEF\xBB\xBF");
-    AppendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    appendLine(out, 0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     for (const QString &comment : document.commentLines())
-        AppendLine(out, 0, Utf8View(comment.toUtf8()));
+        appendLine(out, 0, utf8View(comment.toUtf8()));
 
     out += '<';
     out.append(category.key);
-    AppendAttribute(out, "created", Utf8View(header.created.toUtf8()));
-    AppendAttribute(out, "last_updated", Utf8View(lastUpdated.toUtf8()));
-    AppendAttribute(out, "author", Utf8View(header.author.toUtf8()));
-    AppendAttribute(out, "last_edited_by", Utf8View(settings.editorAddress.toUtf8()));
-    AppendAttribute(out, "last_edited_with", std::string_view(kProgramTitle.data(), std::size_t(kProgramTitle.size())));
+    appendAttribute(out, "created", utf8View(header.created.toUtf8()));
+    appendAttribute(out, "last_updated", utf8View(lastUpdated.toUtf8()));
+    appendAttribute(out, "author", utf8View(header.author.toUtf8()));
+    appendAttribute(out, "last_edited_by", utf8View(settings.editorAddress.toUtf8()));
+    appendAttribute(out, "last_edited_with", std::string_view(kProgramTitle.data(), std::size_t(kProgramTitle.size())));
     out += '>';
     out.append(kLineEnd);
 
     if (document.isEmpty()) {
-        AppendLine(out, 1, "<fingerprints/>");
+        appendLine(out, 1, "<fingerprints/>");
     } else {
-        AppendLine(out, 1, "<fingerprints>");
+        appendLine(out, 1, "<fingerprints>");
         for (const Fingerprint &fingerprint : document.fingerprints()) {
-            AppendFingerprintElement(out, fingerprint, category, 2);
+            appendFingerprintElement(out, fingerprint, category, 2);
             if (out.size() >= kPieceSize && !flush(out))
                 return false;
         }
-        AppendLine(out, 1, "</fingerprints>");
+        appendLine(out, 1, "</fingerprints>");
     }
-    AppendLine(out, 0, Tag("</", category.key, ">"));
+    appendLine(out, 0, tag("</", category.key, ">"));
     return flush(out);
 }
 
 } // namespace
 
-QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
+QByteArray fingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
                                 const SaveSettings &settings)
 {
     QByteArray whole;
-    BuildFingerprintFile(document, lastUpdated, settings, [&whole](std::string &piece) {
+    buildFingerprintFile(document, lastUpdated, settings, [&whole](std::string &piece) {
         whole.append(piece.data(), qsizetype(piece.size()));
         piece.clear();
         return true;
@@ -177,24 +177,24 @@ QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QStri
     return whole;
 }
 
-bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
+bool saveXmlFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
                  const Services &services)
 {
     if (services.progress) {
         services.progress->setRange(0, document.count());
         services.progress->setStatusText(QCoreApplication::translate("SaveXMLFile", "Saving ") + fileName);
     }
-    const QString today = IsoDate(services.clock->today());
+    const QString today = isoDate(services.clock->today());
     const auto write = [&](QIODevice &device) {
-        return BuildFingerprintFile(document, today, settings, [&device](std::string &piece) {
+        return buildFingerprintFile(document, today, settings, [&device](std::string &piece) {
             const bool written = device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
             piece.clear(); // keeps the capacity for the next piece
             return written;
         });
     };
     QString error;
-    if (!ReplaceFileWith(fileName, write, Backup::CopyExisting, &error)) {
-        services.prompts->error(FileWriteErrorMessage(fileName, error));
+    if (!replaceFileWith(fileName, write, Backup::CopyExisting, &error)) {
+        services.prompts->error(fileWriteErrorMessage(fileName, error));
         if (services.progress)
             services.progress->setStatusText(QString());
         return false;

@@ -22,16 +22,16 @@ inline constexpr QLatin1StringView kProgramTitle("Tessaly");
 // The whole document in the file layout: UTF-8 with byte-order mark, CRLF line ends, the
 // declaration, the preserved comment lines, four blanks of indent per level. lastUpdated is
 // the date written into the header.
-QByteArray FingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
+QByteArray fingerprintFileBytes(const FingerprintDocument &document, const QString &lastUpdated,
                                 const SaveSettings &settings);
 
 // One fingerprint element (with its tests) at the given nesting level, CRLF line ends.
-void AppendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
+void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
                               int level);
 
 // Writes the document to fileName with a backup of the previous file and an atomic replace;
 // stamps today's date into the header. On success the document takes fileName and becomes
 // unmodified; on failure the error names the file, the document stays modified and the
 // previous file is intact. Needs services.prompts and services.clock.
-bool SaveXMLFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
+bool saveXmlFile(FingerprintDocument &document, const QString &fileName, const SaveSettings &settings,
                  const Services &services);

@@ -14,7 +14,7 @@ std::string_view TTestData::utf8(TestField field) const
 
 bool TTestData::setValue(TestField field, const QString &text)
 {
-    return setUtf8(field, Utf8View(text.toUtf8()));
+    return setUtf8(field, utf8View(text.toUtf8()));
 }
 
 bool TTestData::setUtf8(TestField field, std::string_view text)
@@ -35,16 +35,16 @@ bool TTestData::borrowUtf8(TestField field, const char *nullTerminatedText)
     return true;
 }
 
-void ClearTestDataList(TestDataList *list)
+void clearTestDataList(TestDataList *list)
 {
     if (list)
         list->clear();
 }
 
-void ClearAndFreeTestDataList(TestDataList *list)
+void clearAndFreeTestDataList(TestDataList *list)
 {
     if (!list)
         return;
-    ClearTestDataList(list);
+    clearTestDataList(list);
     list->shrink_to_fit();
 }

@@ -12,7 +12,7 @@ public:
     explicit TTestData(Category category = Category::DHCP) : category_(category) {}
 
     Category category() const { return category_; }
-    const CategoryInfo &info() const { return InfoOf(category_); }
+    const CategoryInfo &info() const { return infoOf(category_); }
 
     QString value(TestField field) const;
     std::string_view utf8(TestField field) const;
@@ -37,6 +37,6 @@ private:
 using TestDataList = std::vector<TTestData>;
 
 // Frees every test of the list and leaves it empty; nothing for a missing list.
-void ClearTestDataList(TestDataList *list);
+void clearTestDataList(TestDataList *list);
 // As ClearTestDataList, and gives the list's storage back.
-void ClearAndFreeTestDataList(TestDataList *list);
+void clearAndFreeTestDataList(TestDataList *list);

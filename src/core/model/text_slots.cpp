@@ -2,7 +2,7 @@
 
 namespace text_slots_detail {
 
-const char *CopyText(std::string_view utf8)
+const char *copyText(std::string_view utf8)
 {
     if (utf8.empty())
         return nullptr;
@@ -12,7 +12,7 @@ const char *CopyText(std::string_view utf8)
     return copy;
 }
 
-void FreeText(const char *text)
+void freeText(const char *text)
 {
     delete[] text;
 }

@@ -10,14 +10,14 @@
 
 // A view of UTF-8 bytes; the array must outlive the view (a temporary lives to the end of
 // the full expression, which is enough for passing it on).
-inline std::string_view Utf8View(const QByteArray &bytes)
+inline std::string_view utf8View(const QByteArray &bytes)
 {
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
 namespace text_slots_detail {
-const char *CopyText(std::string_view utf8); // null for empty text
-void FreeText(const char *text);
+const char *copyText(std::string_view utf8); // null for empty text
+void freeText(const char *text);
 } // namespace text_slots_detail
 
 // N text values of a record, stored as UTF-8. A value is either owned (copied in by set())
@@ -69,12 +69,12 @@ public:
 
     void set(std::size_t i, std::string_view utf8)
     {
-        const char *copy = text_slots_detail::CopyText(utf8); // utf8 may point into slot i
+        const char *copy = text_slots_detail::copyText(utf8); // utf8 may point into slot i
         clear(i);
         text_[i] = copy;
         owned_[i] = copy != nullptr;
     }
-    void set(std::size_t i, const QString &text) { set(i, Utf8View(text.toUtf8())); }
+    void set(std::size_t i, const QString &text) { set(i, utf8View(text.toUtf8())); }
     // The caller guarantees that nullTerminatedUtf8 outlives this record (and its moves).
     void borrow(std::size_t i, const char *nullTerminatedUtf8)
     {
@@ -84,7 +84,7 @@ public:
     void clear(std::size_t i)
     {
         if (owned_[i])
-            text_slots_detail::FreeText(text_[i]);
+            text_slots_detail::freeText(text_[i]);
         text_[i] = nullptr;
         owned_[i] = false;
     }
@@ -102,7 +102,7 @@ private:
     void copyFrom(const TextSlots &other)
     {
         for (std::size_t i = 0; i < N; ++i) {
-            text_[i] = text_slots_detail::CopyText(other.utf8(i));
+            text_[i] = text_slots_detail::copyText(other.utf8(i));
             owned_[i] = text_[i] != nullptr;
         }
     }

@@ -7,12 +7,12 @@ QDate SystemClock::today() const
     return QDate::currentDate();
 }
 
-QString IsoDate(const QDate &date)
+QString isoDate(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-std::optional<QDate> ParseProgramDate(QStringView text)
+std::optional<QDate> parseProgramDate(QStringView text)
 {
     const QList<QStringView> parts = text.trimmed().split(u'-');
     if (parts.size() != 3)

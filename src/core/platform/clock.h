@@ -19,9 +19,9 @@ public:
 };
 
 // Every date the program writes: "yyyy-mm-dd".
-QString IsoDate(const QDate &date);
+QString isoDate(const QDate &date);
 
 // A date in the program's short date format "yyyy-mm-dd", read leniently as numbers
 // year-month-day around "-" (one- or two-digit parts allowed, a two-digit year is 20yy);
 // none when the text is no valid date.
-std::optional<QDate> ParseProgramDate(QStringView text);
+std::optional<QDate> parseProgramDate(QStringView text);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-QString BackupFileName(const QString &fileName)
+QString backupFileName(const QString &fileName)
 {
     const QFileInfo info(fileName);
     const QString name = info.fileName();
@@ -22,18 +22,18 @@ QString BackupFileName(const QString &fileName)
 
 namespace {
 
-bool IsReadOnlyFile(const QFileInfo &info)
+bool isReadOnlyFile(const QFileInfo &info)
 {
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !info.isWritable() || !(info.permissions() & anyWrite);
+    constexpr auto kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & kAnyWrite);
 }
 
 // The previous version under the backup name. A hard link costs nothing and stays the old
 // content, because the new version arrives as a new file renamed over the name; where links
 // are not possible the file is copied.
-void MakeBackup(const QString &fileName)
+void makeBackup(const QString &fileName)
 {
-    const QString backupName = BackupFileName(fileName);
+    const QString backupName = backupFileName(fileName);
     QFile::remove(backupName);
 #ifdef Q_OS_UNIX
     const QString target = QFileInfo(fileName).canonicalFilePath();
@@ -43,7 +43,7 @@ void MakeBackup(const QString &fileName)
     QFile::copy(fileName, backupName);
 }
 
-bool WriteAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
+bool writeAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -64,14 +64,14 @@ bool WriteAtomically(const QString &fileName, const std::function<bool(QIODevice
 
 } // namespace
 
-bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error)
+bool replaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error)
 {
-    return ReplaceFileWith(
+    return replaceFileWith(
         fileName, [bytes](QIODevice &device) { return device.write(bytes.data(), bytes.size()) == bytes.size(); },
         backup, error);
 }
 
-bool ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
+bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
                      QString *error)
 {
     QString reason;
@@ -79,20 +79,20 @@ bool ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice
     if (info.exists()) {
         if (info.isDir()) {
             reason = QCoreApplication::translate("ReplaceFile", "It is a folder.");
-        } else if (IsReadOnlyFile(info)) {
+        } else if (isReadOnlyFile(info)) {
             reason = QCoreApplication::translate("ReplaceFile", "The file is read-only.");
         } else if (backup == Backup::CopyExisting) {
-            MakeBackup(fileName);
+            makeBackup(fileName);
         }
     }
-    if (reason.isEmpty() && WriteAtomically(fileName, write, &reason))
+    if (reason.isEmpty() && writeAtomically(fileName, write, &reason))
         return true;
     if (error)
         *error = reason;
     return false;
 }
 
-QString FileWriteErrorMessage(const QString &fileName, const QString &reason)
+QString fileWriteErrorMessage(const QString &fileName, const QString &reason)
 {
     return QCoreApplication::translate("ReplaceFile", "Can't write the file \"%1\".\r%2").arg(fileName, reason);
 }

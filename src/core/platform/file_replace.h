@@ -9,7 +9,7 @@ class QIODevice;
 
 // The backup name of a file: "." + "~" + the extension without its dot replaces the
 // extension (fp.xml gives fp.~xml; a name without extension gets ".~").
-QString BackupFileName(const QString &fileName);
+QString backupFileName(const QString &fileName);
 
 enum class Backup { None, CopyExisting };
 
@@ -18,12 +18,12 @@ enum class Backup { None, CopyExisting };
 // the same folder and renames it over the target, so a crash or a full disk never leaves a
 // half-written file. A file nobody may write to is refused. On failure returns false with
 // the reason in *error and leaves the previous file as it was.
-bool ReplaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error);
+bool replaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error);
 
 // As above, with the content streamed by write(device); write returns false on failure.
 // Large files are written this way so they are never held in memory whole.
-bool ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
+bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
                      QString *error);
 
 // "Can't write the file "<name>".\r<reason>"
-QString FileWriteErrorMessage(const QString &fileName, const QString &reason);
+QString fileWriteErrorMessage(const QString &fileName, const QString &reason);

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-QString ExtractURL(const QString &text)
+QString extractUrl(const QString &text)
 {
     if (!text.contains(QLatin1StringView("://")))
         return QString();
@@ -17,7 +17,7 @@ QString ExtractURL(const QString &text)
     return QString();
 }
 
-QString ExtractEmailAddress(const QString &text)
+QString extractEmailAddress(const QString &text)
 {
     if (!text.contains(u'@'))
         return QString();
@@ -33,20 +33,20 @@ QString ExtractEmailAddress(const QString &text)
     return QString();
 }
 
-bool IsUNCPath(const QString &text)
+bool isUncPath(const QString &text)
 {
     return text.startsWith(QLatin1StringView("\\\\"));
 }
 
-bool IsURL(const QString &text)
+bool isUrl(const QString &text)
 {
-    if (IsUNCPath(text) || !text.contains(QLatin1StringView("://")))
+    if (isUncPath(text) || !text.contains(QLatin1StringView("://")))
         return false;
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
 }
 
-bool IsHTTPS(const QString &text)
+bool isHttps(const QString &text)
 {
     return text.toLower().startsWith(QLatin1StringView("https"));
 }
@@ -54,7 +54,7 @@ bool IsHTTPS(const QString &text)
 namespace {
 
 // A name that stays inside the folder it is saved in.
-bool IsSafeFileName(const QString &name)
+bool isSafeFileName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1StringView(".") || name == QLatin1StringView(".."))
         return false;
@@ -65,9 +65,9 @@ bool IsSafeFileName(const QString &name)
     return true;
 }
 
-QString FileNameOfSource(const QString &source)
+QString fileNameOfSource(const QString &source)
 {
-    if (IsURL(source)) {
+    if (isUrl(source)) {
         const qsizetype query = source.indexOf(u'?');
         if (query < 0)
             return source.mid(source.lastIndexOf(u'/') + 1);
@@ -80,39 +80,39 @@ QString FileNameOfSource(const QString &source)
             return registry.left(registry.indexOf(u'&')) + QLatin1StringView(".txt");
         return registry + QLatin1StringView(".csv");
     }
-    if (IsUNCPath(source))
+    if (isUncPath(source))
         return source.mid(source.lastIndexOf(u'\\') + 1);
     return QString();
 }
 
 } // namespace
 
-QString SourceToFileName(const QString &source, UserPrompts &prompts)
+QString sourceToFileName(const QString &source, UserPrompts &prompts)
 {
-    const QString name = FileNameOfSource(source);
-    if (IsSafeFileName(name))
+    const QString name = fileNameOfSource(source);
+    if (isSafeFileName(name))
         return name;
     prompts.error(QCoreApplication::translate("SourceToFileName", "\"%1\" is an invalid source.").arg(source));
     return QString();
 }
 
-bool IsHTMLFile(const QString &fileName)
+bool isHtmlFile(const QString &fileName)
 {
-    const QString line = ReadFirstLine(fileName);
+    const QString line = readFirstLine(fileName);
     return line.toLower().contains(QLatin1StringView("<html>")) ||
            line.toUpper().contains(QLatin1StringView("<!DOCTYPE HTML PUBLIC"));
 }
 
 namespace {
 
-QString Environment(const char *lower, const char *upper)
+QString environment(const char *lower, const char *upper)
 {
     const QString value = qEnvironmentVariable(lower);
     return value.isEmpty() ? qEnvironmentVariable(upper) : value;
 }
 
 // "http://user:secret@proxy:3128/" as "proxy:3128"; curl's default proxy port when none.
-QString ProxyEntry(const QString &variable)
+QString proxyEntry(const QString &variable)
 {
     if (variable.isEmpty())
         return QString();
@@ -124,22 +124,22 @@ QString ProxyEntry(const QString &variable)
 
 } // namespace
 
-std::optional<SystemProxySettings> QuerySystemProxySettings()
+std::optional<SystemProxySettings> querySystemProxySettings()
 {
     SystemProxySettings settings;
-    const QString http = ProxyEntry(Environment("http_proxy", "HTTP_PROXY"));
-    const QString https = ProxyEntry(Environment("https_proxy", "HTTPS_PROXY"));
+    const QString http = proxyEntry(environment("http_proxy", "HTTP_PROXY"));
+    const QString https = proxyEntry(environment("https_proxy", "HTTPS_PROXY"));
     if (http.isEmpty() || https.isEmpty() || http == https)
         settings.proxyServer = http.isEmpty() ? https : http; // one entry serves every protocol
     else
         settings.proxyServer = QStringLiteral("http=%1;https=%2").arg(http, https);
     settings.proxy = !settings.proxyServer.isEmpty();
     settings.direct = !settings.proxy;
-    settings.proxyBypass = Environment("no_proxy", "NO_PROXY");
+    settings.proxyBypass = environment("no_proxy", "NO_PROXY");
     return settings;
 }
 
-SystemProxy ParseSystemProxy(const SystemProxySettings &settings, const QString &protocol)
+SystemProxy parseSystemProxy(const SystemProxySettings &settings, const QString &protocol)
 {
     SystemProxy result;
     result.success = true;
@@ -167,15 +167,15 @@ SystemProxy ParseSystemProxy(const SystemProxySettings &settings, const QString 
     return result;
 }
 
-SystemProxy GetSystemProxy(const QString &protocol)
+SystemProxy getSystemProxy(const QString &protocol)
 {
-    const std::optional<SystemProxySettings> settings = QuerySystemProxySettings();
+    const std::optional<SystemProxySettings> settings = querySystemProxySettings();
     if (!settings)
         return SystemProxy();
-    return ParseSystemProxy(*settings, protocol);
+    return parseSystemProxy(*settings, protocol);
 }
 
-QString GetSystemMailAccount()
+QString getSystemMailAccount()
 {
     return qEnvironmentVariable("EMAIL").trimmed();
 }

@@ -10,22 +10,22 @@ class UserPrompts;
 inline constexpr QLatin1StringView kIEEERegistryDomain(".ieee.org");
 
 // The first blank-separated piece holding "://"; empty when there is none.
-QString ExtractURL(const QString &text);
+QString extractUrl(const QString &text);
 // The first blank-separated piece holding "@", without one enclosing "(" and ")".
-QString ExtractEmailAddress(const QString &text);
+QString extractEmailAddress(const QString &text);
 
-bool IsUNCPath(const QString &text);
+bool isUncPath(const QString &text);
 // A well-formed URL: a scheme, "://" and a host.
-bool IsURL(const QString &text);
-bool IsHTTPS(const QString &text);
+bool isUrl(const QString &text);
+bool isHttps(const QString &text);
 
 // The local file name a download source is saved under. A source that gives no usable name,
 // or a name that could leave its folder, is refused with the invalid-source error and gives
 // an empty text.
-QString SourceToFileName(const QString &source, UserPrompts &prompts);
+QString sourceToFileName(const QString &source, UserPrompts &prompts);
 
 // Whether the first line of the file looks like an HTML page (an error page instead of data).
-bool IsHTMLFile(const QString &fileName);
+bool isHtmlFile(const QString &fileName);
 
 struct SystemProxySettings {
     bool direct = false;
@@ -38,7 +38,7 @@ struct SystemProxySettings {
 };
 
 // The user's proxy from the environment: http_proxy, https_proxy (either case) and no_proxy.
-std::optional<SystemProxySettings> QuerySystemProxySettings();
+std::optional<SystemProxySettings> querySystemProxySettings();
 
 struct SystemProxy {
     bool success = false;
@@ -48,9 +48,9 @@ struct SystemProxy {
 };
 
 // The proxy for one protocol ("http", "https", "ftp" or "socks"; anything else is "http").
-SystemProxy GetSystemProxy(const QString &protocol);
+SystemProxy getSystemProxy(const QString &protocol);
 // The same over given settings.
-SystemProxy ParseSystemProxy(const SystemProxySettings &settings, const QString &protocol);
+SystemProxy parseSystemProxy(const SystemProxySettings &settings, const QString &protocol);
 
 // The user's e-mail address from the EMAIL environment variable; empty when unset.
-QString GetSystemMailAccount();
+QString getSystemMailAccount();

@@ -8,17 +8,17 @@
 
 namespace {
 
-void AppendParameter(QString &url, const char *key, const QString &value)
+void appendParameter(QString &url, const char *key, const QString &value)
 {
     if (value.isEmpty())
         return;
     url += QLatin1StringView(key);
-    url += URLEncode(value);
+    url += urlEncode(value);
 }
 
 } // namespace
 
-QString URLEncode(const QString &text, bool spaceAsPlus)
+QString urlEncode(const QString &text, bool spaceAsPlus)
 {
     QString encoded;
     encoded.reserve(text.size() * 3);
@@ -37,42 +37,42 @@ QString URLEncode(const QString &text, bool spaceAsPlus)
     return encoded;
 }
 
-QString BuildMailtoURL(const MailMessage &message)
+QString buildMailtoUrl(const MailMessage &message)
 {
-    QString url = QStringLiteral("mailto:") + URLEncode(message.to);
-    AppendParameter(url, "?subject=", message.subject);
-    AppendParameter(url, "&cc=", message.cc);
-    AppendParameter(url, "&bcc=", message.bcc);
-    AppendParameter(url, "&body=", message.body);
+    QString url = QStringLiteral("mailto:") + urlEncode(message.to);
+    appendParameter(url, "?subject=", message.subject);
+    appendParameter(url, "&cc=", message.cc);
+    appendParameter(url, "&bcc=", message.bcc);
+    appendParameter(url, "&body=", message.body);
     return url;
 }
 
-QString BuildWebMailURL(const MailMessage &message)
+QString buildWebMailUrl(const MailMessage &message)
 {
     QString url = QStringLiteral("https://mail.google.com/mail?view=cm&tf=0");
-    AppendParameter(url, "&to=", message.to);
-    AppendParameter(url, "&cc=", message.cc);
-    AppendParameter(url, "&bcc=", message.bcc);
-    AppendParameter(url, "&su=", message.subject);
-    AppendParameter(url, "&body=", message.body);
+    appendParameter(url, "&to=", message.to);
+    appendParameter(url, "&cc=", message.cc);
+    appendParameter(url, "&bcc=", message.bcc);
+    appendParameter(url, "&su=", message.subject);
+    appendParameter(url, "&body=", message.body);
     return url;
 }
 
-bool SendMailThroughMAPI(Shell &shell, const QString &recipient, const QString &subject, const QString &body)
+bool sendMailThroughMapi(Shell &shell, const QString &recipient, const QString &subject, const QString &body)
 {
     return shell.composeMail(recipient, subject, body);
 }
 
-void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard)
+void composeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard)
 {
     QString url;
     if (emailType == EmailTypeDefaultMail)
-        url = BuildMailtoURL(message);
+        url = buildMailtoUrl(message);
     else if (emailType == EmailTypeGmail)
-        url = BuildWebMailURL(message);
+        url = buildWebMailUrl(message);
 
     if (!url.isEmpty() && url.size() <= kMaxMailURLLength) {
-        ShellOpen(shell, url);
+        shellOpen(shell, url);
         return;
     }
     if (emailType == EmailTypeGmail) {
@@ -82,8 +82,8 @@ void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPr
         clipboard.setText(message.body);
         MailMessage withoutBody = message;
         withoutBody.body.clear();
-        ShellOpen(shell, BuildWebMailURL(withoutBody));
+        shellOpen(shell, buildWebMailUrl(withoutBody));
         return;
     }
-    SendMailThroughMAPI(shell, message.to, message.subject, message.body);
+    sendMailThroughMapi(shell, message.to, message.subject, message.body);
 }

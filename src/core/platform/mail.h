@@ -22,15 +22,15 @@ struct MailMessage {
 
 // Percent-encodes UTF-16 code units: the apostrophe, digits, ASCII letters and U+0092 pass;
 // everything else becomes "%" and at least two upper-case hexadecimal digits.
-QString URLEncode(const QString &text, bool spaceAsPlus = false);
+QString urlEncode(const QString &text, bool spaceAsPlus = false);
 
-QString BuildMailtoURL(const MailMessage &message);
+QString buildMailtoUrl(const MailMessage &message);
 // The Gmail compose page.
-QString BuildWebMailURL(const MailMessage &message);
+QString buildWebMailUrl(const MailMessage &message);
 
 // The desktop's mail program with its compose window (xdg-email); true when it accepted.
-bool SendMailThroughMAPI(Shell &shell, const QString &recipient, const QString &subject, const QString &body);
+bool sendMailThroughMapi(Shell &shell, const QString &recipient, const QString &subject, const QString &body);
 
 // Hands the message to the user's mail program or web mail. Uses shell, prompts and
 // clipboard; failures of the shell are not reported.
-void ComposeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard);
+void composeMail(const MailMessage &message, int emailType, Shell &shell, UserPrompts &prompts, Clipboard &clipboard);

@@ -6,7 +6,7 @@
 namespace {
 
 // A "Name:   1234 kB" line of /proc/self/status.
-qint64 StatusKilobytes(const QByteArray &name)
+qint64 statusKilobytes(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -18,19 +18,19 @@ qint64 StatusKilobytes(const QByteArray &name)
     return -1;
 }
 
-qint64 Bytes(qint64 kilobytes)
+qint64 bytes(qint64 kilobytes)
 {
     return kilobytes < 0 ? -1 : kilobytes * 1024;
 }
 
 } // namespace
 
-qint64 MemoryInUseBytes()
+qint64 memoryInUseBytes()
 {
-    return Bytes(StatusKilobytes("VmRSS"));
+    return bytes(statusKilobytes("VmRSS"));
 }
 
-qint64 PeakMemoryBytes()
+qint64 peakMemoryBytes()
 {
-    return Bytes(StatusKilobytes("VmHWM"));
+    return bytes(statusKilobytes("VmHWM"));
 }

@@ -4,5 +4,5 @@
 
 // Resident memory of this process now, and its peak so far, in bytes; -1 where the system
 // does not tell.
-qint64 MemoryInUseBytes();
-qint64 PeakMemoryBytes();
+qint64 memoryInUseBytes();
+qint64 peakMemoryBytes();

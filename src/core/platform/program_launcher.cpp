@@ -10,14 +10,14 @@
 
 namespace {
 
-bool EndsWithSeparator(const QString &path)
+bool endsWithSeparator(const QString &path)
 {
     return path.endsWith(u'/') || path.endsWith(u'\\');
 }
 
 // A parameter written for a command line ("C:\My Files\a.xml" in quotes) reaches the program
 // without its enclosing quotes, as the command-line parser would hand it over.
-QString ArgumentOf(const QString &parameter)
+QString argumentOf(const QString &parameter)
 {
     if (parameter.size() >= 2 && parameter.startsWith(u'"') && parameter.endsWith(u'"') &&
         !parameter.sliced(1, parameter.size() - 2).contains(u'"'))
@@ -27,7 +27,7 @@ QString ArgumentOf(const QString &parameter)
 
 // The length the parameter takes on a command line, with the quotes the command line would
 // add to a path holding a blank.
-qsizetype CommandLineLength(const QString &parameter)
+qsizetype commandLineLength(const QString &parameter)
 {
     const bool quoted = parameter.contains(u' ') && !parameter.contains(u'"') &&
                         (parameter.contains(u'\\') || parameter.contains(u'/') || parameter.contains(u'.'));
@@ -35,7 +35,7 @@ qsizetype CommandLineLength(const QString &parameter)
 }
 
 // Error numbers of the launcher for what the system reports.
-int ErrorNumberOf(const QString &program)
+int errorNumberOf(const QString &program)
 {
     if (program.contains(u'/')) {
         const QFileInfo info(program);
@@ -54,60 +54,60 @@ int ErrorNumberOf(const QString &program)
 
 void TZulAppExec::setExePath(const QString &path)
 {
-    exePath_ = (path.size() > 3 && EndsWithSeparator(path)) ? path.chopped(1) : path;
+    exePath_ = (path.size() > 3 && endsWithSeparator(path)) ? path.chopped(1) : path;
 }
 
-void TZulAppExec::Clear()
+void TZulAppExec::clear()
 {
-    ErrNo = kNoError;
-    ExeName.clear();
+    errNo = kNoError;
+    exeName.clear();
     exePath_.clear();
-    ExeParams.clear();
+    exeParams.clear();
 }
 
-ProgramLaunch TZulAppExec::BuildLaunch() const
+ProgramLaunch TZulAppExec::buildLaunch() const
 {
     ProgramLaunch launch;
     // The program's own folder comes first, then the usual search path.
-    const QString inFolder = exePath_.isEmpty() ? QString() : QDir(exePath_).filePath(ExeName);
+    const QString inFolder = exePath_.isEmpty() ? QString() : QDir(exePath_).filePath(exeName);
     if (!inFolder.isEmpty() && QFileInfo(inFolder).isFile())
         launch.program = inFolder;
     else
-        launch.program = ExeName;
+        launch.program = exeName;
     qsizetype length = launch.program.size();
-    for (const QString &parameter : ExeParams) {
-        length += CommandLineLength(parameter);
+    for (const QString &parameter : exeParams) {
+        length += commandLineLength(parameter);
         if (length > kMaxCommandLine)
             break;
-        launch.arguments.append(ArgumentOf(parameter));
+        launch.arguments.append(argumentOf(parameter));
     }
-    if (ChangeDir)
+    if (changeDir)
         launch.workingDirectory = exePath_;
-    launch.priority = PriorityClass;
-    launch.wait = Wait;
+    launch.priority = priorityClass;
+    launch.wait = wait;
     return launch;
 }
 
-void TZulAppExec::Execute()
+void TZulAppExec::execute()
 {
-    const ProgramLaunch launch = BuildLaunch();
+    const ProgramLaunch launch = buildLaunch();
     // The new process starts in ExePath; the editor's own current folder stays as it is.
     if (!launch.workingDirectory.isEmpty() && !QFileInfo(launch.workingDirectory).isDir())
         throw EZulAppExecChDir(QString::fromLocal8Bit(std::strerror(ENOENT)));
     const LaunchResult result = shell_.startProgram(launch);
     if (!result.started) {
-        ErrNo = ErrorNumberOf(launch.program);
-        throw EZulAppExecWinExec(GetErrorString());
+        errNo = errorNumberOf(launch.program);
+        throw EZulAppExecWinExec(getErrorString());
     }
-    ErrNo = Wait ? result.exitCode : kNoError;
+    errNo = wait ? result.exitCode : kNoError;
 }
 
-QString TZulAppExec::GetErrorString() const
+QString TZulAppExec::getErrorString() const
 {
-    return AppExecErrorString(ErrNo);
+    return appExecErrorString(errNo);
 }
 
-QString AppExecErrorString(int errNo)
+QString appExecErrorString(int errNo)
 {
     static const char *const kTexts[] = {
         QT_TRANSLATE_NOOP("TZulAppExec",

@@ -39,29 +39,29 @@ public:
 
     explicit TZulAppExec(Shell &shell) : shell_(shell) {}
 
-    QString ExeName;
-    QStringList ExeParams;
-    bool ChangeDir = true;
+    QString exeName;
+    QStringList exeParams;
+    bool changeDir = true;
     // Desktop sessions have no portable way to start a window hidden or in a given state;
     // both are kept for the callers and ignored.
-    bool Hide = false;
-    TWindowState WindowState = TWindowState::Normal;
-    TPriorClass PriorityClass = TPriorClass::Normal;
-    bool Wait = false;
-    int ErrNo = kNoError;
+    bool hide = false;
+    TWindowState windowState = TWindowState::Normal;
+    TPriorClass priorityClass = TPriorClass::Normal;
+    bool wait = false;
+    int errNo = kNoError;
 
-    const QString &ExePath() const { return exePath_; }
+    const QString &exePath() const { return exePath_; }
     // A trailing separator is dropped from a path longer than 3 characters.
     void setExePath(const QString &path);
 
-    void Clear();
+    void clear();
     // Throws EZulAppExecChDir when ExePath is no folder, EZulAppExecWinExec when the program
     // does not start.
-    void Execute();
-    QString GetErrorString() const;
+    void execute();
+    QString getErrorString() const;
 
     // The program file and the arguments Execute passes (exposed for the editor's tests).
-    ProgramLaunch BuildLaunch() const;
+    ProgramLaunch buildLaunch() const;
 
 private:
     Shell &shell_;
@@ -69,4 +69,4 @@ private:
 };
 
 // The text of an error number of the launcher.
-QString AppExecErrorString(int errNo);
+QString appExecErrorString(int errNo);

@@ -8,7 +8,7 @@
 
 bool ProcessShell::open(const QString &fileOrUrl)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {ShellTarget(fileOrUrl).toString(QUrl::FullyEncoded)});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {shellTarget(fileOrUrl).toString(QUrl::FullyEncoded)});
 }
 
 LaunchResult ProcessShell::startProgram(const ProgramLaunch &launch)
@@ -49,7 +49,7 @@ bool ProcessShell::composeMail(const QString &to, const QString &subject, const 
     return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
 }
 
-QUrl ShellTarget(const QString &fileOrUrl)
+QUrl shellTarget(const QString &fileOrUrl)
 {
     const QUrl url(fileOrUrl, QUrl::StrictMode);
     // A one-letter scheme is a drive letter, not a URL.
@@ -58,7 +58,7 @@ QUrl ShellTarget(const QString &fileOrUrl)
     return QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
 }
 
-bool ShellOpen(Shell &shell, const QString &fileOrUrl)
+bool shellOpen(Shell &shell, const QString &fileOrUrl)
 {
     if (fileOrUrl.isEmpty())
         return false;

@@ -43,7 +43,7 @@ public:
 };
 
 // A URL ("scheme://...", "mailto:...") or a local file name as the URL the shell opens.
-QUrl ShellTarget(const QString &fileOrUrl);
+QUrl shellTarget(const QString &fileOrUrl);
 
 // Opens a document or URL with the program associated with it (the verb is always "open").
-bool ShellOpen(Shell &shell, const QString &fileOrUrl);
+bool shellOpen(Shell &shell, const QString &fileOrUrl);

@@ -12,7 +12,7 @@ namespace {
 // Desktop files are a few lines; a large file is no link.
 constexpr qint64 kMaxDesktopFileSize = 64 * 1024;
 
-QString UnescapeDesktopValue(const QString &value)
+QString unescapeDesktopValue(const QString &value)
 {
     // \s \n \t \r stand for their characters; any other escaped character for itself.
     static constexpr std::pair<char16_t, char16_t> kEscapes[] = {
@@ -36,7 +36,7 @@ QString UnescapeDesktopValue(const QString &value)
 }
 
 // The keys of the [Desktop Entry] group.
-QHash<QString, QString> DesktopEntry(const QString &text)
+QHash<QString, QString> desktopEntry(const QString &text)
 {
     QHash<QString, QString> entry;
     bool inGroup = false;
@@ -51,13 +51,13 @@ QHash<QString, QString> DesktopEntry(const QString &text)
             continue;
         const QString key = line.first(equals).trimmed().toString();
         if (!entry.contains(key))
-            entry.insert(key, UnescapeDesktopValue(line.sliced(equals + 1).trimmed().toString()));
+            entry.insert(key, unescapeDesktopValue(line.sliced(equals + 1).trimmed().toString()));
     }
     return entry;
 }
 
 // The program of an Exec line: its first word, quotes removed.
-QString ProgramOf(const QString &exec, QString *arguments)
+QString programOf(const QString &exec, QString *arguments)
 {
     QString program;
     qsizetype i = 0;
@@ -74,48 +74,48 @@ QString ProgramOf(const QString &exec, QString *arguments)
     return program;
 }
 
-[[noreturn]] void Fail(const char *text)
+[[noreturn]] void fail(const char *text)
 {
     throw EZulShellLink(QCoreApplication::translate("TZulShellLink", text));
 }
 
 } // namespace
 
-bool IsShellLink(const QString &fileName)
+bool isShellLink(const QString &fileName)
 {
     return QFileInfo(fileName).isSymLink() || fileName.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive);
 }
 
-void TZulShellLink::Read()
+void TZulShellLink::read()
 {
-    const QFileInfo info(FileName);
-    if (FileName.isEmpty() || !info.exists())
-        Fail(QT_TRANSLATE_NOOP("TZulShellLink", "Link not found."));
-    Target.clear();
-    WorkingDir.clear();
-    Arguments.clear();
-    Description.clear();
-    IconFile.clear();
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists())
+        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Link not found."));
+    target.clear();
+    workingDir.clear();
+    arguments.clear();
+    description.clear();
+    iconFile.clear();
     if (info.isSymLink()) {
-        Target = info.canonicalFilePath();
-        WorkingDir = QFileInfo(Target).absolutePath();
+        target = info.canonicalFilePath();
+        workingDir = QFileInfo(target).absolutePath();
         return;
     }
-    QFile file(FileName);
-    if (!FileName.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive) || info.size() > kMaxDesktopFileSize ||
+    QFile file(fileName);
+    if (!fileName.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive) || info.size() > kMaxDesktopFileSize ||
         !file.open(QIODevice::ReadOnly))
-        Fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
-    const QHash<QString, QString> entry = DesktopEntry(DecodeText(file.readAll()));
+        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
+    const QHash<QString, QString> entry = desktopEntry(decodeText(file.readAll()));
     const QString type = entry.value(QStringLiteral("Type"));
     if (type == QLatin1StringView("Link")) {
         const QUrl url(entry.value(QStringLiteral("URL")));
-        Target = url.isLocalFile() ? url.toLocalFile() : entry.value(QStringLiteral("URL"));
+        target = url.isLocalFile() ? url.toLocalFile() : entry.value(QStringLiteral("URL"));
     } else if (type == QLatin1StringView("Application")) {
-        Target = ProgramOf(entry.value(QStringLiteral("Exec")), &Arguments);
-        WorkingDir = entry.value(QStringLiteral("Path"));
+        target = programOf(entry.value(QStringLiteral("Exec")), &arguments);
+        workingDir = entry.value(QStringLiteral("Path"));
     }
-    if (Target.isEmpty())
-        Fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
-    Description = entry.value(QStringLiteral("Comment"), entry.value(QStringLiteral("Name")));
-    IconFile = entry.value(QStringLiteral("Icon"));
+    if (target.isEmpty())
+        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
+    description = entry.value(QStringLiteral("Comment"), entry.value(QStringLiteral("Name")));
+    iconFile = entry.value(QStringLiteral("Icon"));
 }

@@ -12,17 +12,17 @@ class EZulShellLink final : public EZulError {
 // of type Link (its URL) or Application (its program).
 class TZulShellLink {
 public:
-    QString FileName;
-    QString Target;
-    QString WorkingDir;
-    QString Arguments;
-    QString Description;
-    QString IconFile;
+    QString fileName;
+    QString target;
+    QString workingDir;
+    QString arguments;
+    QString description;
+    QString iconFile;
 
     // Throws EZulShellLink with "Link not found." when FileName does not exist (a link whose
     // target vanished included) and "Read error." when it is no link.
-    void Read();
+    void read();
 };
 
 // Whether a dropped file is a link the editor follows.
-bool IsShellLink(const QString &fileName);
+bool isShellLink(const QString &fileName);

@@ -5,13 +5,13 @@
 void DefinitionFiles::locate(const QString &commonDefFilesPath, const QString &defFilesPath,
                              const QString &programFolder)
 {
-    shippedFolder = ShippedDataFolder(programFolder);
+    shippedFolder = shippedDataFolder(programFolder);
     if (!shippedFolder.isEmpty())
-        ProvideSharedDefinitionFiles(shippedFolder, commonDefFilesPath);
-    dataFileList.FileName = DataFileListPath(defFilesPath, shippedFolder);
-    dataFileList.Initialize();
-    dhcpOptions.FileName = commonDefFilesPath + QStringLiteral("DHCPOptions.def");
-    dhcpv6Options.FileName = commonDefFilesPath + QStringLiteral("DHCPv6Options.def");
-    icmpTypes.FileName = commonDefFilesPath + QStringLiteral("ICMPTypes.def");
-    vendors.FileName = commonDefFilesPath + QStringLiteral("Vendors.def");
+        provideSharedDefinitionFiles(shippedFolder, commonDefFilesPath);
+    dataFileList.fileName = dataFileListPath(defFilesPath, shippedFolder);
+    dataFileList.initialize();
+    dhcpOptions.fileName = commonDefFilesPath + QStringLiteral("DHCPOptions.def");
+    dhcpv6Options.fileName = commonDefFilesPath + QStringLiteral("DHCPv6Options.def");
+    icmpTypes.fileName = commonDefFilesPath + QStringLiteral("ICMPTypes.def");
+    vendors.fileName = commonDefFilesPath + QStringLiteral("Vendors.def");
 }

@@ -21,5 +21,5 @@ struct DefinitionFiles {
     void locate(const QString &commonDefFilesPath, const QString &defFilesPath, const QString &programFolder);
 
     // The keys of the data-file list: the files the updater offers.
-    QStringList dataFileKeys() const { return dataFileList.StringList(); }
+    QStringList dataFileKeys() const { return dataFileList.stringList(); }
 };

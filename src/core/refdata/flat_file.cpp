@@ -15,18 +15,18 @@
 namespace {
 
 // A row's value ends at a "#" note, and a value that still holds a tab ends there.
-QString ValueBeforeNote(const QString &value)
+QString valueBeforeNote(const QString &value)
 {
     if (!value.contains(u'#'))
         return value;
-    const QString beforeNote = BreakApartText(value, QStringLiteral("#"), false).value(0);
-    return BreakApartText(beforeNote, QStringLiteral("\t"), false).value(0);
+    const QString beforeNote = breakApartText(value, QStringLiteral("#"), false).value(0);
+    return breakApartText(beforeNote, QStringLiteral("\t"), false).value(0);
 }
 
 // A pathological pattern gives up after this many steps per row instead of hanging.
 constexpr uint32_t kMatchLimit = 1'000'000;
 
-QString PcreMessage(int code)
+QString pcreMessage(int code)
 {
     PCRE2_UCHAR buffer[256];
     const int length = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
@@ -45,16 +45,16 @@ struct MatchContextDeleter {
 };
 
 // The rows of a definition file's text, in file order.
-QList<TFlatFileData> ParseRows(const QString &text, const QString &separator)
+QList<TFlatFileData> parseRows(const QString &text, const QString &separator)
 {
     QList<TFlatFileData> rows;
-    for (QStringView line : SplitTextLineViews(text)) {
+    for (QStringView line : splitTextLineViews(text)) {
         if (line.isEmpty() || line.front() == u'#')
             continue;
-        const QStringList pieces = BreakApartText(line, separator, false, false, false);
+        const QStringList pieces = breakApartText(line, separator, false, false, false);
         if (pieces.isEmpty())
             continue; // only separators: no key
-        rows.append({pieces[0], ValueBeforeNote(pieces.value(1))});
+        rows.append({pieces[0], valueBeforeNote(pieces.value(1))});
     }
     return rows;
 }
@@ -71,26 +71,26 @@ void TZulFlatFile::clear()
 
 void TZulFlatFile::append(TFlatFileData row)
 {
-    if (!firstRowOfKey_.contains(row.Value))
-        firstRowOfKey_.insert(row.Value, rows_.size());
-    stringList_.append(row.Value);
+    if (!firstRowOfKey_.contains(row.value))
+        firstRowOfKey_.insert(row.value, rows_.size());
+    stringList_.append(row.value);
     rows_.append(std::move(row));
 }
 
-bool TZulFlatFile::Initialize(QString *error)
+bool TZulFlatFile::initialize(QString *error)
 {
     clear();
     count_ = 0;
-    if (!QFileInfo(FileName).isFile())
+    if (!QFileInfo(fileName).isFile())
         return true;
     QByteArray bytes;
     QString reason;
-    if (!ReadReferenceFile(FileName, &bytes, &reason)) {
+    if (!readReferenceFile(fileName, &bytes, &reason)) {
         if (error)
             *error = reason;
         return false;
     }
-    const QList<TFlatFileData> rows = ParseRows(DecodeText(bytes), Separator);
+    const QList<TFlatFileData> rows = parseRows(decodeText(bytes), separator);
     rows_.reserve(rows.size());
     stringList_.reserve(rows.size());
     firstRowOfKey_.reserve(rows.size());
@@ -100,94 +100,94 @@ bool TZulFlatFile::Initialize(QString *error)
     return true;
 }
 
-bool TZulFlatFile::Persist(QString *error)
+bool TZulFlatFile::persist(QString *error)
 {
-    if (FileName.isEmpty() || rows_.isEmpty())
+    if (fileName.isEmpty() || rows_.isEmpty())
         return true;
     QString text;
     for (const TFlatFileData &row : std::as_const(rows_))
-        text += row.Value + Separator + row.ValueData + QLatin1StringView("\r\n");
+        text += row.value + separator + row.valueData + QLatin1StringView("\r\n");
     QString reason;
-    if (ReplaceFile(FileName, text.toUtf8(), Backup::CopyExisting, &reason))
+    if (replaceFile(fileName, text.toUtf8(), Backup::CopyExisting, &reason))
         return true;
     if (error)
         *error = reason;
     return false;
 }
 
-bool TZulFlatFile::AddVolatileData(const QString &AValue, const QString &AValueData, bool AllowOverride)
+bool TZulFlatFile::addVolatileData(const QString &value, const QString &valueData, bool allowOverride)
 {
-    if (AValue.isEmpty())
+    if (value.isEmpty())
         return false;
-    const int index = IndexOfValue(AValue);
+    const int index = indexOfValue(value);
     if (index >= 0) {
-        if (!AllowOverride)
+        if (!allowOverride)
             return false;
-        rows_[index].ValueData = AValueData;
+        rows_[index].valueData = valueData;
         return true;
     }
-    append({AValue, AValueData});
+    append({value, valueData});
     count_ = int(rows_.size());
     return true;
 }
 
-QString TZulFlatFile::GetValueData(const QString &AValue) const
+QString TZulFlatFile::getValueData(const QString &value) const
 {
-    const int index = IndexOfValue(AValue);
-    return index < 0 ? QString() : rows_[index].ValueData;
+    const int index = indexOfValue(value);
+    return index < 0 ? QString() : rows_[index].valueData;
 }
 
-int TZulFlatFile::IndexOfValue(const QString &AValue) const
+int TZulFlatFile::indexOfValue(const QString &value) const
 {
-    return int(firstRowOfKey_.value(AValue, -1));
+    return int(firstRowOfKey_.value(value, -1));
 }
 
-QString TZulFlatFile::GetValue(const QString &AValueData) const
+QString TZulFlatFile::getValue(const QString &valueData) const
 {
     for (const TFlatFileData &row : rows_) {
-        if (row.ValueData == AValueData)
-            return row.Value;
+        if (row.valueData == valueData)
+            return row.value;
     }
     for (const TFlatFileData &row : rows_) {
-        if (row.ValueData.contains(AValueData))
-            return row.Value;
+        if (row.valueData.contains(valueData))
+            return row.value;
     }
     return QString();
 }
 
-QString TZulFlatFile::GetValueByIndex(int Index) const
+QString TZulFlatFile::getValueByIndex(int index) const
 {
-    return Index >= 0 && Index < rows_.size() ? rows_[Index].Value : QString();
+    return index >= 0 && index < rows_.size() ? rows_[index].value : QString();
 }
 
-QString TZulFlatFile::GetValueDataByIndex(int Index) const
+QString TZulFlatFile::getValueDataByIndex(int index) const
 {
-    return Index >= 0 && Index < rows_.size() ? rows_[Index].ValueData : QString();
+    return index >= 0 && index < rows_.size() ? rows_[index].valueData : QString();
 }
 
-QString TZulFlatFile::GetValueDataWildcard(const QString &AValue) const
+QString TZulFlatFile::getValueDataWildcard(const QString &value) const
 {
     for (const TFlatFileData &row : rows_) {
-        const QString &key = row.Value;
-        if (key.size() != AValue.size())
+        const QString &key = row.value;
+        if (key.size() != value.size())
             continue;
         bool matches = true;
         for (qsizetype i = 0; i < key.size() && matches; ++i)
-            matches = key[i] == AValue[i] || key[i] == Wildcard;
+            matches = key[i] == value[i] || key[i] == wildcard;
         if (matches)
-            return row.ValueData;
+            return row.valueData;
     }
     return QString();
 }
 
-int TZulFlatFile::SearchValue(const QString &AValue, bool CaseSensitive, QString *error)
+int TZulFlatFile::searchValue(const QString &value, bool caseSensitive, QString *error)
 {
-    return search(AValue, CaseSensitive, SearchField::Value, error);
+    return search(value, caseSensitive, SearchField::Value, error);
 }
 
-int TZulFlatFile::SearchValueData(const QString &AValueData, bool CaseSensitive, QString *error)
+int TZulFlatFile::searchValueData(const QString &valueData, bool caseSensitive, QString *error)
 {
-    return search(AValueData, CaseSensitive, SearchField::ValueData, error);
+    return search(valueData, caseSensitive, SearchField::ValueData, error);
 }
 
 int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField field, QString *error)
@@ -205,7 +205,7 @@ int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField
                                                                       &errorOffset, nullptr));
     if (!code) {
         if (error)
-            *error = QStringLiteral("%1 at offset %2").arg(PcreMessage(errorCode)).arg(errorOffset);
+            *error = QStringLiteral("%1 at offset %2").arg(pcreMessage(errorCode)).arg(errorOffset);
         return -1;
     }
     pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE); // falls back to the interpreter when unavailable
@@ -214,20 +214,20 @@ int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField
     const std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(pcre2_match_context_create(nullptr));
     if (!matchData || !context) {
         if (error)
-            *error = PcreMessage(PCRE2_ERROR_NOMEMORY);
+            *error = pcreMessage(PCRE2_ERROR_NOMEMORY);
         return -1;
     }
     pcre2_set_match_limit(context.get(), kMatchLimit);
     for (const TFlatFileData &row : std::as_const(rows_)) {
-        const QString &subject = field == SearchField::Value ? row.Value : row.ValueData;
+        const QString &subject = field == SearchField::Value ? row.value : row.valueData;
         const int result = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.utf16()),
                                        PCRE2_SIZE(subject.size()), 0, 0, matchData.get(), context.get());
         if (result >= 0) {
-            searchResults_.append(field == SearchField::Value ? row.ValueData : row.Value);
+            searchResults_.append(field == SearchField::Value ? row.valueData : row.value);
         } else if (result != PCRE2_ERROR_NOMATCH) {
             searchResults_.clear();
             if (error)
-                *error = PcreMessage(result);
+                *error = pcreMessage(result);
             return -1;
         }
     }

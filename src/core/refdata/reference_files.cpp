@@ -12,19 +12,19 @@ namespace {
 
 const QString kDataFileList = QStringLiteral("Tessaly.def");
 
-QString WithSlash(const QString &folder)
+QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 // Copies the shipped file name into folder unless the folder has it already.
-bool CopyShippedFile(const QString &shippedFolder, const QString &folder, const QString &name, QString *error)
+bool copyShippedFile(const QString &shippedFolder, const QString &folder, const QString &name, QString *error)
 {
-    const QString source = WithSlash(shippedFolder) + name;
-    const QString target = WithSlash(folder) + name;
+    const QString source = withSlash(shippedFolder) + name;
+    const QString target = withSlash(folder) + name;
     if (QFileInfo::exists(target) || !QFileInfo::exists(source))
         return true;
-    if (!QDir().mkpath(WithSlash(folder)) || !QFile::copy(source, target)) {
+    if (!QDir().mkpath(withSlash(folder)) || !QFile::copy(source, target)) {
         if (error)
             *error = QCoreApplication::translate("ReferenceFiles", "Cannot copy \"%1\" to \"%2\".").arg(source, target);
         return false;
@@ -36,7 +36,7 @@ bool CopyShippedFile(const QString &shippedFolder, const QString &folder, const 
 
 } // namespace
 
-bool ReadReferenceFile(const QString &fileName, QByteArray *bytes, QString *error)
+bool readReferenceFile(const QString &fileName, QByteArray *bytes, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -58,13 +58,13 @@ bool ReadReferenceFile(const QString &fileName, QByteArray *bytes, QString *erro
     return true;
 }
 
-QStringList ShippedDefinitionFileNames()
+QStringList shippedDefinitionFileNames()
 {
     return {QStringLiteral("DHCPOptions.def"), QStringLiteral("DHCPv6Options.def"), QStringLiteral("ICMPTypes.def"),
             QStringLiteral("Vendors.def"),     QStringLiteral("OSClasses.def"),     QStringLiteral("DeviceTypes.def")};
 }
 
-QString ShippedDataFolder(const QString &programFolder)
+QString shippedDataFolder(const QString &programFolder)
 {
     const QString candidates[] = {programFolder + QStringLiteral("/data/"),
                                   programFolder + QStringLiteral("/../share/tessaly/")};
@@ -75,29 +75,29 @@ QString ShippedDataFolder(const QString &programFolder)
     return QString();
 }
 
-bool ProvideSharedDefinitionFiles(const QString &shippedFolder, const QString &commonDefFilesPath, QString *error)
+bool provideSharedDefinitionFiles(const QString &shippedFolder, const QString &commonDefFilesPath, QString *error)
 {
     bool ok = true;
-    for (const QString &name : ShippedDefinitionFileNames())
-        ok = CopyShippedFile(shippedFolder, commonDefFilesPath, name, error) && ok;
+    for (const QString &name : shippedDefinitionFileNames())
+        ok = copyShippedFile(shippedFolder, commonDefFilesPath, name, error) && ok;
     return ok;
 }
 
-QString DataFileListPath(const QString &defFilesPath, const QString &shippedFolder)
+QString dataFileListPath(const QString &defFilesPath, const QString &shippedFolder)
 {
-    const QString own = WithSlash(defFilesPath) + kDataFileList;
+    const QString own = withSlash(defFilesPath) + kDataFileList;
     if (!defFilesPath.isEmpty() && QFileInfo::exists(own))
         return own;
-    return WithSlash(shippedFolder) + kDataFileList;
+    return withSlash(shippedFolder) + kDataFileList;
 }
 
-bool LoadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error)
+bool loadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error)
 {
-    if (file.Count() >= 0)
+    if (file.count() >= 0)
         return true;
-    const QFileInfo target(file.FileName);
+    const QFileInfo target(file.fileName);
     bool ok = true;
-    if (ShippedDefinitionFileNames().contains(target.fileName()))
-        ok = CopyShippedFile(shippedFolder, target.absolutePath(), target.fileName(), error);
-    return file.Initialize(error) && ok;
+    if (shippedDefinitionFileNames().contains(target.fileName()))
+        ok = copyShippedFile(shippedFolder, target.absolutePath(), target.fileName(), error);
+    return file.initialize(error) && ok;
 }

@@ -19,50 +19,50 @@
 
 namespace {
 
-QString Tr(const char *text)
+QString tr(const char *text)
 {
     return QCoreApplication::translate("RegistryConverters", text);
 }
 
-QString CannotConvert(const QString &input, const char *reason)
+QString cannotConvert(const QString &input, const char *reason)
 {
-    return Tr("Cannot convert \"%1\".\r%2").arg(input, Tr(reason));
+    return tr("Cannot convert \"%1\".\r%2").arg(input, tr(reason));
 }
 
 // The refusals every converter shares, then the input's bytes. Reports and returns nothing
 // when the conversion must stop; an unreadable input stops it too, so the previous output
 // is never replaced by an empty file.
-std::optional<QByteArray> OpenRegistryInput(const QString &input, UserPrompts &prompts)
+std::optional<QByteArray> openRegistryInput(const QString &input, UserPrompts &prompts)
 {
     const QFileInfo info(input);
     if (!info.isFile()) {
-        prompts.error(CannotConvert(input, "The file has been deleted or moved."));
+        prompts.error(cannotConvert(input, "The file has been deleted or moved."));
         return std::nullopt;
     }
     // Checked before the first line is sniffed: a huge file without line breaks would
     // otherwise be read whole just to find its first line.
     if (info.size() > kMaxReferenceFileSize) {
-        prompts.error(Tr("Cannot read \"%1\".").arg(input));
+        prompts.error(tr("Cannot read \"%1\".").arg(input));
         return std::nullopt;
     }
-    if (IsHTMLFile(input)) {
-        prompts.error(CannotConvert(input, "The file format is HTML-based."));
+    if (isHtmlFile(input)) {
+        prompts.error(cannotConvert(input, "The file format is HTML-based."));
         return std::nullopt;
     }
-    if (IsXMLFile(input)) {
-        prompts.error(CannotConvert(input, "The file format is XML-based."));
+    if (isXmlFile(input)) {
+        prompts.error(cannotConvert(input, "The file format is XML-based."));
         return std::nullopt;
     }
     QByteArray bytes;
     QString reason;
-    if (!ReadReferenceFile(input, &bytes, &reason)) {
-        prompts.error(Tr("Cannot read \"%1\".").arg(input));
+    if (!readReferenceFile(input, &bytes, &reason)) {
+        prompts.error(tr("Cannot read \"%1\".").arg(input));
         return std::nullopt;
     }
     return bytes;
 }
 
-bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
+bool writeRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
 {
     // Encoded straight into one buffer: three bytes per UTF-16 code unit at the most.
     qsizetype units = 1;
@@ -80,13 +80,13 @@ bool WriteRows(const QStringList &rows, const QString &output, bool backup, bool
     }
     bytes.truncate(out - bytes.constData());
     QString reason;
-    if (ReplaceFile(output, bytes, backup ? Backup::CopyExisting : Backup::None, &reason))
+    if (replaceFile(output, bytes, backup ? Backup::CopyExisting : Backup::None, &reason))
         return true;
-    prompts.error(Tr("Cannot write \"%1\".").arg(output));
+    prompts.error(tr("Cannot write \"%1\".").arg(output));
     return false;
 }
 
-bool HasNonAscii(const QString &text)
+bool hasNonAscii(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
 }
@@ -94,7 +94,7 @@ bool HasNonAscii(const QString &text)
 // The first eight code units of a row, case-folded, packed so that comparing the numbers
 // orders rows as QString::compare without regard to case does; a surrogate ends the packed
 // part with the highest values, as a code point beyond U+FFFF sorts after every other.
-std::array<quint64, 2> FoldedPrefix(const QString &row)
+std::array<quint64, 2> foldedPrefix(const QString &row)
 {
     std::array<quint64, 2> prefix{0, 0};
     bool surrogate = false;
@@ -114,7 +114,7 @@ std::array<quint64, 2> FoldedPrefix(const QString &row)
 // Whole rows without regard to case. Rows start with hexadecimal keys, where every collation
 // gives the same order, so the case-folded code units are compared: the same result on every
 // machine, and no collation keys to build. Equal rows keep their input order.
-void SortRows(QStringList &rows)
+void sortRows(QStringList &rows)
 {
     struct Entry {
         std::array<quint64, 2> prefix;
@@ -123,7 +123,7 @@ void SortRows(QStringList &rows)
     std::vector<Entry> order;
     order.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        order.push_back({FoldedPrefix(rows[i]), i});
+        order.push_back({foldedPrefix(rows[i]), i});
     // The packed prefix decides almost every comparison without touching the rows.
     std::stable_sort(order.begin(), order.end(), [&rows](const Entry &a, const Entry &b) {
         if (a.prefix != b.prefix)
@@ -137,7 +137,7 @@ void SortRows(QStringList &rows)
     rows = std::move(sorted);
 }
 
-QString WithoutLeadingBlanks(const QString &text)
+QString withoutLeadingBlanks(const QString &text)
 {
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
@@ -145,7 +145,7 @@ QString WithoutLeadingBlanks(const QString &text)
     return text.mid(start);
 }
 
-QString WithoutTrailingBlanks(const QString &text)
+QString withoutTrailingBlanks(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
@@ -153,26 +153,26 @@ QString WithoutTrailingBlanks(const QString &text)
     return text.left(end);
 }
 
-bool IsDecimal(const QString &text)
+bool isDecimal(const QString &text)
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A code of a range bound: decimal digits of at most one byte's value.
-std::optional<int> RangeBound(const QString &text)
+std::optional<int> rangeBound(const QString &text)
 {
-    if (!IsDecimal(text) || text.size() > 3)
+    if (!isDecimal(text) || text.size() > 3)
         return std::nullopt;
     const int value = text.toInt();
     return value <= kMaxRegistryCode ? std::optional<int>(value) : std::nullopt;
 }
 
 // Appends one row per code of the range "low-high"; false when the bounds are not codes.
-bool AppendRange(const QString &range, const QString &name, QStringList &rows)
+bool appendRange(const QString &range, const QString &name, QStringList &rows)
 {
     const qsizetype dash = range.indexOf(u'-');
-    const std::optional<int> low = RangeBound(range.left(dash).trimmed());
-    const std::optional<int> high = RangeBound(range.mid(dash + 1).trimmed());
+    const std::optional<int> low = rangeBound(range.left(dash).trimmed());
+    const std::optional<int> high = rangeBound(range.mid(dash + 1).trimmed());
     if (!low || !high)
         return false;
     for (int code = *low; code <= *high; ++code)
@@ -181,12 +181,12 @@ bool AppendRange(const QString &range, const QString &name, QStringList &rows)
 }
 
 // The row with its XML entities decoded, apostrophes included.
-QString DecodeEntities(const QString &row)
+QString decodeEntities(const QString &row)
 {
-    return row.contains(u'&') ? UnescapeXML(row, false) : row;
+    return row.contains(u'&') ? unescapeXml(row, false) : row;
 }
 
-void Tick(const KeepWindowResponsiveHook &keepWindowResponsive)
+void tick(const KeepWindowResponsiveHook &keepWindowResponsive)
 {
     if (keepWindowResponsive)
         keepWindowResponsive();
@@ -200,27 +200,27 @@ enum class LineResult { Next, Stop };
 // The DHCP and ICMP registries: tables of one-byte codes read line by line in input order.
 // A file that yields far more rows than there are codes is refused, so a hostile list of
 // ranges can never fill memory.
-bool ConvertCodeRegistry(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertCodeRegistry(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                          const KeepWindowResponsiveHook &keepWindowResponsive,
                          LineResult (*readLine)(const QString &line, QStringList &rows))
 {
-    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    const std::optional<QByteArray> bytes = openRegistryInput(input, prompts);
     if (!bytes)
         return false;
     QStringList rows;
-    for (const QString &line : SplitTextLines(DecodeText(*bytes))) {
-        Tick(keepWindowResponsive);
+    for (const QString &line : splitTextLines(decodeText(*bytes))) {
+        tick(keepWindowResponsive);
         if (readLine(line, rows) == LineResult::Stop)
             break;
         if (rows.size() > kMaxCodeRows) {
-            prompts.error(CannotConvert(input, "The file holds too many rows."));
+            prompts.error(cannotConvert(input, "The file holds too many rows."));
             return false;
         }
     }
-    return WriteRows(rows, output, backup, false, prompts);
+    return writeRows(rows, output, backup, false, prompts);
 }
 
-LineResult ReadDHCPLine(const QString &line, QStringList &rows)
+LineResult readDhcpLine(const QString &line, QStringList &rows)
 {
     if (line.contains(QLatin1StringView("Sub-registry")) ||
         line.startsWith(QLatin1StringView("DHCP Message Type 53 Values")))
@@ -228,12 +228,12 @@ LineResult ReadDHCPLine(const QString &line, QStringList &rows)
     if (!line.contains(kThreeBlanks))
         return LineResult::Next;
     const QString privateUse = QStringLiteral("Reserved (Private Use)");
-    QStringList pieces = BreakApartText(line, line.contains(u'\t') ? kTab : kThreeBlanks, false);
+    QStringList pieces = breakApartText(line, line.contains(u'\t') ? kTab : kThreeBlanks, false);
     if (pieces.size() == 1 && pieces[0].contains(privateUse))
         pieces.append(privateUse);
     if (pieces.size() < 2)
         return LineResult::Next;
-    pieces[0] = WithoutLeadingBlanks(pieces[0]);
+    pieces[0] = withoutLeadingBlanks(pieces[0]);
     if (pieces.size() < 3 && pieces[0].contains(u'-')) {
         // "224-254  Reserved (Private Use)": the name shares the code column.
         const qsizetype blank = pieces[0].indexOf(u' ');
@@ -242,18 +242,18 @@ LineResult ReadDHCPLine(const QString &line, QStringList &rows)
     }
     if (pieces[0] == QLatin1StringView("Tag"))
         return LineResult::Next;
-    const QString name = WithoutLeadingBlanks(pieces[1]);
+    const QString name = withoutLeadingBlanks(pieces[1]);
     if (pieces[0].contains(u'-')) {
-        AppendRange(pieces[0], name, rows);
+        appendRange(pieces[0], name, rows);
         return LineResult::Next;
     }
     const qsizetype tentatively = name.indexOf(QLatin1StringView(" (Tentatively"));
-    if (IsDecimal(pieces[0]))
+    if (isDecimal(pieces[0]))
         rows.append(pieces[0] + u'\t' + (tentatively < 0 ? name : name.left(tentatively)));
     return LineResult::Next;
 }
 
-LineResult ReadICMPLine(const QString &line, QStringList &rows)
+LineResult readIcmpLine(const QString &line, QStringList &rows)
 {
     if (line.startsWith(QLatin1StringView("Code Fields")))
         return LineResult::Stop;
@@ -275,20 +275,20 @@ LineResult ReadICMPLine(const QString &line, QStringList &rows)
         else if (length == 2)
             separator = QStringLiteral("  ");
     }
-    const QStringList pieces = BreakApartText(line, separator, false);
+    const QStringList pieces = breakApartText(line, separator, false);
     if (pieces.size() < 2)
         return LineResult::Next;
-    const QString type = WithoutLeadingBlanks(pieces[0]);
+    const QString type = withoutLeadingBlanks(pieces[0]);
     if (type.contains(u'-')) {
         // Bounds that are not codes are skipped rather than expanded into garbage.
-        AppendRange(type, WithoutTrailingBlanks(pieces[1]), rows);
+        appendRange(type, withoutTrailingBlanks(pieces[1]), rows);
         return LineResult::Next;
     }
-    QString name = WithoutLeadingBlanks(pieces[1]);
+    QString name = withoutLeadingBlanks(pieces[1]);
     const qsizetype bracket = name.indexOf(u'[');
     if (bracket >= 0)
         name.truncate(bracket);
-    name = WithoutTrailingBlanks(name);
+    name = withoutTrailingBlanks(name);
     // The registry continues this name on its next line.
     if (name == QLatin1StringView("ICMP messages utilized by experimental"))
         name += QLatin1StringView(" mobility protocols such as Seamoby");
@@ -298,62 +298,62 @@ LineResult ReadICMPLine(const QString &line, QStringList &rows)
 
 } // namespace
 
-bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertDhcpParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsiveHook &keepWindowResponsive)
 {
-    return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadDHCPLine);
+    return convertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, readDhcpLine);
 }
 
-bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertIcmpParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsiveHook &keepWindowResponsive)
 {
-    return ConvertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, ReadICMPLine);
+    return convertCodeRegistry(input, output, backup, prompts, keepWindowResponsive, readIcmpLine);
 }
 
-bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertOuiFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                     const KeepWindowResponsiveHook &keepWindowResponsive)
 {
-    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    const std::optional<QByteArray> bytes = openRegistryInput(input, prompts);
     if (!bytes)
         return false;
     // The registry is UTF-8; older copies in a Windows code page are read as such.
-    const bool utf8 = IsValidUtf8(*bytes);
+    const bool utf8 = isValidUtf8(*bytes);
     const QString text =
-        utf8 ? QString::fromUtf8(QByteArrayView(*bytes).sliced(ByteOrderMarkLength(*bytes) == 3 ? 3 : 0))
-             : DecodeText(*bytes);
+        utf8 ? QString::fromUtf8(QByteArrayView(*bytes).sliced(byteOrderMarkLength(*bytes) == 3 ? 3 : 0))
+             : decodeText(*bytes);
     const QString hex = QStringLiteral("(hex)");
     QStringList rows;
-    for (QStringView entry : SplitTextLineViews(text)) {
-        Tick(keepWindowResponsive);
+    for (QStringView entry : splitTextLineViews(text)) {
+        tick(keepWindowResponsive);
         if (!entry.contains(hex))
             continue;
         QString line = entry.toString();
         line.remove(u'\t');
         const qsizetype at = line.indexOf(hex);
-        QString key = WithoutTrailingBlanks(line.left(at));
+        QString key = withoutTrailingBlanks(line.left(at));
         key.remove(u'-');
-        const QString name = CleanRegistryText(line.mid(at + hex.size()), kAllCleanOptions);
-        rows.append(DecodeEntities(key + u'\t' + name));
+        const QString name = cleanRegistryText(line.mid(at + hex.size()), kAllCleanOptions);
+        rows.append(decodeEntities(key + u'\t' + name));
     }
-    SortRows(rows);
+    sortRows(rows);
     // Written in the encoding it was read in: UTF-8, marked as such unless the input was
     // an unmarked code-page file.
-    const bool marked = utf8 || ByteOrderMarkLength(*bytes) > 0;
-    return WriteRows(rows, output, backup, marked, prompts);
+    const bool marked = utf8 || byteOrderMarkLength(*bytes) > 0;
+    return writeRows(rows, output, backup, marked, prompts);
 }
 
-bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertRegistryCsvFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                             const KeepWindowResponsiveHook &keepWindowResponsive)
 {
-    const std::optional<QByteArray> bytes = OpenRegistryInput(input, prompts);
+    const std::optional<QByteArray> bytes = openRegistryInput(input, prompts);
     if (!bytes)
         return false;
     QString text;
-    if (IsValidUtf8(*bytes))
-        text = QString::fromUtf8(QByteArrayView(*bytes).sliced(ByteOrderMarkLength(*bytes) == 3 ? 3 : 0));
-    const QList<QStringView> lines = SplitTextLineViews(text);
+    if (isValidUtf8(*bytes))
+        text = QString::fromUtf8(QByteArrayView(*bytes).sliced(byteOrderMarkLength(*bytes) == 3 ? 3 : 0));
+    const QList<QStringView> lines = splitTextLineViews(text);
     if (!lines.value(0).startsWith(QLatin1StringView("Registry,Assignment,Organization Name,Organization Address"))) {
-        prompts.error(CannotConvert(input, "The CSV header is incorrect."));
+        prompts.error(cannotConvert(input, "The CSV header is incorrect."));
         return false;
     }
     const QString comma = QStringLiteral(",");
@@ -363,15 +363,15 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
     CleanOptions options = kAllCleanOptions;
     bool hexKeys = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        Tick(keepWindowResponsive);
-        const QList<QStringView> pieces = BreakApartViews(lines[i], comma, true);
+        tick(keepWindowResponsive);
+        const QList<QStringView> pieces = breakApartViews(lines[i], comma, true);
         if (pieces.size() < 4)
             continue;
         if (registry.isEmpty()) {
-            if (!IsKnownRegistry(pieces[0].toString())) {
+            if (!isKnownRegistry(pieces[0].toString())) {
                 // Once is enough: a file of unknown rows would otherwise raise a box per line.
                 if (!invalidReported)
-                    prompts.error(Tr("Registry \"%1\" is invalid.").arg(pieces[0]));
+                    prompts.error(tr("Registry \"%1\" is invalid.").arg(pieces[0]));
                 invalidReported = true;
                 continue;
             }
@@ -387,14 +387,14 @@ bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool ba
             continue;
         QString key = pieces[1].toString().toUpper();
         if (hexKeys)
-            key = KeepHexDigits(key);
-        rows.append(DecodeEntities(key + u'\t' + CleanRegistryText(pieces[2].toString(), options)));
+            key = keepHexDigits(key);
+        rows.append(decodeEntities(key + u'\t' + cleanRegistryText(pieces[2].toString(), options)));
     }
-    SortRows(rows);
-    return WriteRows(rows, output, backup, false, prompts);
+    sortRows(rows);
+    return writeRows(rows, output, backup, false, prompts);
 }
 
-QString CleanRegistryText(const QString &text, CleanOptions options)
+QString cleanRegistryText(const QString &text, CleanOptions options)
 {
     QString result = text;
     if (result.contains(u'\t'))
@@ -408,11 +408,11 @@ QString CleanRegistryText(const QString &text, CleanOptions options)
         trimmed.chop(1);
     result = trimmed.toString();
     // Most names are ASCII already; only the quote folding and removals below concern them.
-    const bool nonAscii = HasNonAscii(result);
+    const bool nonAscii = hasNonAscii(result);
     if (nonAscii && (options & CleanOption::FoldLetters))
-        result = FoldToAscii(result);
+        result = foldToAscii(result);
     if (options & CleanOption::FoldQuotes)
-        result = NormalizeQuotes(result);
+        result = normalizeQuotes(result);
     if (nonAscii && (options & CleanOption::PlainAscii)) {
         for (QChar &c : result) {
             switch (c.unicode()) {
@@ -437,25 +437,25 @@ QString CleanRegistryText(const QString &text, CleanOptions options)
                 break;
             }
         }
-        result = ReplaceAllText(result, QStringLiteral("\u00FE"), QStringLiteral("th"), false);
-        result = ReplaceAllText(result, QStringLiteral("\u2116"), QStringLiteral("No."), false);
-        result = ReplaceAllText(result, QStringLiteral("\u2014"), QStringLiteral("--"), false);
-        result = StripNonAscii(result);
+        result = replaceAllText(result, QStringLiteral("\u00FE"), QStringLiteral("th"), false);
+        result = replaceAllText(result, QStringLiteral("\u2116"), QStringLiteral("No."), false);
+        result = replaceAllText(result, QStringLiteral("\u2014"), QStringLiteral("--"), false);
+        result = stripNonAscii(result);
     }
     if (options & CleanOption::PlainAscii) {
         result.remove(u'"');
         result.remove(u'?');
     }
     if (result.contains(QLatin1StringView("()")))
-        result = RemoveAllText(result, QStringLiteral("()"));
+        result = removeAllText(result, QStringLiteral("()"));
     if ((options & CleanOption::SingleBlanks) && result.contains(QLatin1StringView("  ")))
-        result = CollapseRepeatedChar(result, u' ');
+        result = collapseRepeatedChar(result, u' ');
     if (result.size() > 2 && result.front() == u'(' && result.indexOf(u')') == result.size() - 1)
         result = result.mid(1, result.size() - 2);
-    return WithoutTrailingBlanks(result);
+    return withoutTrailingBlanks(result);
 }
 
-bool IsKnownRegistry(const QString &name)
+bool isKnownRegistry(const QString &name)
 {
     static const QStringList kRegistries = {
         QStringLiteral("CID"),  QStringLiteral("Ethertype"), QStringLiteral("EtherType"),

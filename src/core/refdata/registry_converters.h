@@ -15,13 +15,13 @@ using KeepWindowResponsiveHook = std::function<void()>;
 // output with its rows, keeping a backup copy of the previous output when backup is set.
 // Problems are reported through prompts with the program's messages. Returns true when the
 // output was written; the input is never changed.
-bool ConvertDHCPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertDhcpParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsiveHook &keepWindowResponsive = {});
-bool ConvertICMPParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertIcmpParametersFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                                const KeepWindowResponsiveHook &keepWindowResponsive = {});
-bool ConvertOUIFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertOuiFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                     const KeepWindowResponsiveHook &keepWindowResponsive = {});
-bool ConvertRegistryCSVFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
+bool convertRegistryCsvFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
                             const KeepWindowResponsiveHook &keepWindowResponsive = {});
 
 enum class CleanOption {
@@ -37,10 +37,10 @@ constexpr CleanOptions kAllCleanOptions = CleanOptions(CleanOption::FoldLetters)
                                           CleanOption::PlainAscii | CleanOption::SingleBlanks;
 
 // An organisation name of a registry made plain ASCII.
-QString CleanRegistryText(const QString &text, CleanOptions options);
+QString cleanRegistryText(const QString &text, CleanOptions options);
 
 // The registry names of the IEEE CSV files (case-sensitive).
-bool IsKnownRegistry(const QString &name);
+bool isKnownRegistry(const QString &name);
 
 // A range of codes in the DHCP and ICMP registries never goes beyond one byte, and a
 // registry never has more rows than this; a file that claims more is not a registry.

@@ -3,7 +3,7 @@
 #include "core/text/text_utils.h"
 #include "core/refdata/flat_file.h"
 
-QString VendorKeyOfAddress(const QString &address)
+QString vendorKeyOfAddress(const QString &address)
 {
     QChar separator;
     for (const QChar candidate : {QChar(u':'), QChar(u'-'), QChar(u'.')}) {
@@ -14,7 +14,7 @@ QString VendorKeyOfAddress(const QString &address)
     }
     QString text = address;
     if (!separator.isNull()) {
-        QStringList pieces = BreakApartText(address, QString(separator), false);
+        QStringList pieces = breakApartText(address, QString(separator), false);
         const qsizetype width = pieces.size() == 6 ? 2 : (pieces.size() == 2 ? 6 : 0);
         for (QString &piece : pieces) {
             if (piece.size() < width)
@@ -33,8 +33,8 @@ QString VendorKeyOfAddress(const QString &address)
     return text.size() < 6 ? QString() : text.left(6);
 }
 
-QString LookUpVendor(const TZulFlatFile &vendors, const QString &address)
+QString lookUpVendor(const TZulFlatFile &vendors, const QString &address)
 {
-    const QString key = VendorKeyOfAddress(address);
-    return key.isEmpty() ? QString() : vendors.GetValueData(key);
+    const QString key = vendorKeyOfAddress(address);
+    return key.isEmpty() ? QString() : vendors.getValueData(key);
 }

@@ -7,7 +7,7 @@ class TZulFlatFile;
 // The six-character "Vendors.def" key of a typed hardware address (0:c:29:a:b:c,
 // 00-0c-29-aa-bb-cc, 000c.29aa.bbcc, 000c29aabbcc all give 000C29); empty when the address
 // is too short to name a vendor.
-QString VendorKeyOfAddress(const QString &address);
+QString vendorKeyOfAddress(const QString &address);
 
 // The vendor of the address in a loaded vendors file; empty when there is none.
-QString LookUpVendor(const TZulFlatFile &vendors, const QString &address);
+QString lookUpVendor(const TZulFlatFile &vendors, const QString &address);

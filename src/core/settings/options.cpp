@@ -10,7 +10,7 @@
 
 namespace {
 
-QString OptionPath(const char *name)
+QString optionPath(const char *name)
 {
     return QStringLiteral("Options\\") + QLatin1StringView(name);
 }
@@ -19,22 +19,22 @@ const QString kOSClasses = QStringLiteral("OS Classes");
 const QString kDeviceTypes = QStringLiteral("Device Types");
 const QString kUpdateDataFiles = QStringLiteral("Update Data Files");
 
-QList<CheckListEntry> AllChecked(const QStringList &texts)
+QList<CheckListEntry> allChecked(const QStringList &texts)
 {
     QList<CheckListEntry> entries;
     for (const QString &text : texts)
         entries.append({text, true});
-    return SortedCheckList(entries);
+    return sortedCheckList(entries);
 }
 
-QList<CheckListEntry> LoadCheckList(const TZulRegistryEnhanced &registry, const QString &subKey,
+QList<CheckListEntry> loadCheckList(const TZulRegistryEnhanced &registry, const QString &subKey,
                                     const QList<CheckListEntry> &defaults)
 {
-    const auto stored = registry.GetCheckListEntries(subKey);
-    return stored ? SortedCheckList(*stored) : defaults;
+    const auto stored = registry.getCheckListEntries(subKey);
+    return stored ? sortedCheckList(*stored) : defaults;
 }
 
-QString WithTrailingSeparator(QString folder)
+QString withTrailingSeparator(QString folder)
 {
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
@@ -43,7 +43,7 @@ QString WithTrailingSeparator(QString folder)
 
 } // namespace
 
-QString DefaultEditorPath()
+QString defaultEditorPath()
 {
     QString editor = qEnvironmentVariable("VISUAL").trimmed();
     if (editor.isEmpty())
@@ -58,35 +58,35 @@ QString DefaultEditorPath()
     return editor;
 }
 
-Options DefaultOptions(const QString &commonDefFilesPath, const QStringList &dataFileKeys)
+Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dataFileKeys)
 {
     Options options;
     options.repositoryFile = commonDefFilesPath + QLatin1StringView("repository.xml");
-    options.defaultAuthorEmailAddress = GetSystemMailAccount();
-    options.editorPath = DefaultEditorPath();
-    options.osClasses = AllChecked(ReadListFile(commonDefFilesPath + QLatin1StringView("OSClasses.def")));
-    options.deviceTypes = AllChecked(ReadListFile(commonDefFilesPath + QLatin1StringView("DeviceTypes.def")));
-    options.updateDataFiles = AllChecked(dataFileKeys);
-    const SystemProxy proxy = GetSystemProxy(QStringLiteral("http"));
+    options.defaultAuthorEmailAddress = getSystemMailAccount();
+    options.editorPath = defaultEditorPath();
+    options.osClasses = allChecked(readListFile(commonDefFilesPath + QLatin1StringView("OSClasses.def")));
+    options.deviceTypes = allChecked(readListFile(commonDefFilesPath + QLatin1StringView("DeviceTypes.def")));
+    options.updateDataFiles = allChecked(dataFileKeys);
+    const SystemProxy proxy = getSystemProxy(QStringLiteral("http"));
     options.useProxyServer = proxy.success && proxy.usesProxy;
     options.proxyAddress = proxy.host;
     options.proxyPort = QString::number(proxy.port);
     return options;
 }
 
-QString LoadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry)
+QString loadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry)
 {
-    return registry.GetValueDefault(OptionPath("DefaultAuthorEmailAddress"), GetSystemMailAccount());
+    return registry.getValueDefault(optionPath("DefaultAuthorEmailAddress"), getSystemMailAccount());
 }
 
-Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults)
+Options loadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults)
 {
     Options o;
     const auto flag = [&](const char *name, bool fallback) {
-        return registry.GetValueDefault(OptionPath(name), fallback);
+        return registry.getValueDefault(optionPath(name), fallback);
     };
     const auto text = [&](const char *name, const QString &fallback) {
-        return registry.GetValueDefault(OptionPath(name), fallback);
+        return registry.getValueDefault(optionPath(name), fallback);
     };
     o.handleDoubleClicksAsPropertiesDisplay =
         flag("HandleDoubleClicksAsPropertiesDisplay", defaults.handleDoubleClicksAsPropertiesDisplay);
@@ -95,56 +95,56 @@ Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Opti
     o.openLastOpenedFileAtStartup = flag("OpenLastOpenedFileAtStartup", defaults.openLastOpenedFileAtStartup);
     // The count's up-down control allows 0 to 100.
     o.recentlyUsedFileList = std::clamp(
-        registry.GetValueDefault(OptionPath("RecentlyUsedFileList"), qint32(defaults.recentlyUsedFileList)), 0, 100);
+        registry.getValueDefault(optionPath("RecentlyUsedFileList"), qint32(defaults.recentlyUsedFileList)), 0, 100);
     o.repositoryFile = text("RepositoryFile", defaults.repositoryFile);
     o.enableRepositoryMode = flag("EnableRepositoryMode", defaults.enableRepositoryMode);
     o.defaultAuthorEmailAddress = text("DefaultAuthorEmailAddress", defaults.defaultAuthorEmailAddress);
     o.fingerprintsSubmissionEmailAddress =
         text("FingerprintsSubmissionEmailAddress", defaults.fingerprintsSubmissionEmailAddress);
-    o.emailType = registry.GetValueDefault(OptionPath("EmailType"), qint32(defaults.emailType));
+    o.emailType = registry.getValueDefault(optionPath("EmailType"), qint32(defaults.emailType));
     o.editorPath = text("EditorPath", defaults.editorPath);
-    o.osClasses = LoadCheckList(registry, kOSClasses, defaults.osClasses);
-    o.deviceTypes = LoadCheckList(registry, kDeviceTypes, defaults.deviceTypes);
-    o.updateDataFiles = LoadCheckList(registry, kUpdateDataFiles, defaults.updateDataFiles);
+    o.osClasses = loadCheckList(registry, kOSClasses, defaults.osClasses);
+    o.deviceTypes = loadCheckList(registry, kDeviceTypes, defaults.deviceTypes);
+    o.updateDataFiles = loadCheckList(registry, kUpdateDataFiles, defaults.updateDataFiles);
     o.useProxyServer = flag("UseProxyServer", defaults.useProxyServer);
     o.proxyAddress = text("ProxyAddress", defaults.proxyAddress);
     o.proxyPort = text("ProxyPort", defaults.proxyPort);
     return o;
 }
 
-void SaveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &o)
+void saveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &o)
 {
-    registry.SetValue(OptionPath("HandleDoubleClicksAsPropertiesDisplay"), o.handleDoubleClicksAsPropertiesDisplay);
-    registry.SetValue(OptionPath("PromptBeforeOverwritingFiles"), o.promptBeforeOverwritingFiles);
-    registry.SetValue(OptionPath("RememberColumnsSize"), o.rememberColumnsSize);
-    registry.SetValue(OptionPath("OpenLastOpenedFileAtStartup"), o.openLastOpenedFileAtStartup);
-    registry.SetValue(OptionPath("RecentlyUsedFileList"), qint32(o.recentlyUsedFileList));
-    registry.SetValue(OptionPath("RepositoryFile"), o.repositoryFile);
-    registry.SetValue(OptionPath("EnableRepositoryMode"), o.enableRepositoryMode);
-    registry.SetValue(OptionPath("DefaultAuthorEmailAddress"), o.defaultAuthorEmailAddress);
-    registry.SetValue(OptionPath("FingerprintsSubmissionEmailAddress"), o.fingerprintsSubmissionEmailAddress);
-    registry.SetValue(OptionPath("EmailType"), qint32(o.emailType));
-    registry.SetValue(OptionPath("EditorPath"), o.editorPath);
-    registry.SetCheckListEntries(kOSClasses, o.osClasses);
-    registry.SetCheckListEntries(kDeviceTypes, o.deviceTypes);
-    registry.SetCheckListEntries(kUpdateDataFiles, o.updateDataFiles);
-    registry.SetValue(OptionPath("UseProxyServer"), o.useProxyServer);
-    registry.SetValue(OptionPath("ProxyAddress"), o.proxyAddress);
-    registry.SetValue(OptionPath("ProxyPort"), o.proxyPort);
+    registry.setValue(optionPath("HandleDoubleClicksAsPropertiesDisplay"), o.handleDoubleClicksAsPropertiesDisplay);
+    registry.setValue(optionPath("PromptBeforeOverwritingFiles"), o.promptBeforeOverwritingFiles);
+    registry.setValue(optionPath("RememberColumnsSize"), o.rememberColumnsSize);
+    registry.setValue(optionPath("OpenLastOpenedFileAtStartup"), o.openLastOpenedFileAtStartup);
+    registry.setValue(optionPath("RecentlyUsedFileList"), qint32(o.recentlyUsedFileList));
+    registry.setValue(optionPath("RepositoryFile"), o.repositoryFile);
+    registry.setValue(optionPath("EnableRepositoryMode"), o.enableRepositoryMode);
+    registry.setValue(optionPath("DefaultAuthorEmailAddress"), o.defaultAuthorEmailAddress);
+    registry.setValue(optionPath("FingerprintsSubmissionEmailAddress"), o.fingerprintsSubmissionEmailAddress);
+    registry.setValue(optionPath("EmailType"), qint32(o.emailType));
+    registry.setValue(optionPath("EditorPath"), o.editorPath);
+    registry.setCheckListEntries(kOSClasses, o.osClasses);
+    registry.setCheckListEntries(kDeviceTypes, o.deviceTypes);
+    registry.setCheckListEntries(kUpdateDataFiles, o.updateDataFiles);
+    registry.setValue(optionPath("UseProxyServer"), o.useProxyServer);
+    registry.setValue(optionPath("ProxyAddress"), o.proxyAddress);
+    registry.setValue(optionPath("ProxyPort"), o.proxyPort);
 }
 
-QStringList ReadListFile(const QString &fileName)
+QStringList readListFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QStringList();
-    QString text = DecodeText(file.readAll());
+    QString text = decodeText(file.readAll());
     text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
     text.replace(u'\r', u'\n');
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
-QList<CheckListEntry> SortedCheckList(QList<CheckListEntry> entries)
+QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
@@ -157,25 +157,25 @@ QList<CheckListEntry> SortedCheckList(QList<CheckListEntry> entries)
     return entries;
 }
 
-QString DefaultCommonDefFilesPath()
+QString defaultCommonDefFilesPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QLatin1StringView("/Orvane/Common Files/");
 }
 
-QString DefaultDefFilesPath()
+QString defaultDefFilesPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QLatin1StringView("/Orvane/Tessaly/");
 }
 
-QString LoadCommonDefFilesPath(const TZulRegistryEnhanced &registry)
+QString loadCommonDefFilesPath(const TZulRegistryEnhanced &registry)
 {
-    return WithTrailingSeparator(
-        registry.GetValueDefault(QStringLiteral("CommonDefFilesPath"), DefaultCommonDefFilesPath()));
+    return withTrailingSeparator(
+        registry.getValueDefault(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
 }
 
-QString LoadDefFilesPath(const TZulRegistryEnhanced &registry)
+QString loadDefFilesPath(const TZulRegistryEnhanced &registry)
 {
-    return WithTrailingSeparator(registry.GetValueDefault(QStringLiteral("DefFilesPath"), DefaultDefFilesPath()));
+    return withTrailingSeparator(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
 }

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The default of "FingerprintsSubmissionEmailAddress".
-inline QString DefaultFingerprintsSubmissionEmailAddress()
+inline QString defaultFingerprintsSubmissionEmailAddress()
 {
     return QStringLiteral("fingerprints@orvane.example");
 }
@@ -23,7 +23,7 @@ struct Options {
     QString repositoryFile;
     bool enableRepositoryMode = false;
     QString defaultAuthorEmailAddress;
-    QString fingerprintsSubmissionEmailAddress = DefaultFingerprintsSubmissionEmailAddress();
+    QString fingerprintsSubmissionEmailAddress = defaultFingerprintsSubmissionEmailAddress();
     int emailType = 0;
     QString editorPath;
     QList<CheckListEntry> osClasses;
@@ -40,30 +40,30 @@ struct Options {
 // account, editor, proxy); the OS class and device type lists are the lines of
 // "OSClasses.def" and "DeviceTypes.def" in commonDefFilesPath (empty when missing); the update
 // list is the keys of the data-file list. All list entries are checked.
-Options DefaultOptions(const QString &commonDefFilesPath, const QStringList &dataFileKeys);
+Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dataFileKeys);
 
 // The user's text editor: $VISUAL, $EDITOR, else xdg-open; a bare program name is looked up
 // on the PATH so the launcher gets its folder.
-QString DefaultEditorPath();
+QString defaultEditorPath();
 
 // Every value from the registry; a missing or unreadable one keeps its value in defaults.
-Options LoadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults);
-void SaveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &options);
+Options loadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults);
+void saveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &options);
 
 // "Default author e-mail address" alone, for tools that need no other option.
-QString LoadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry);
+QString loadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry);
 
 // The non-empty lines of a plain list file, decoded as the program's text files are.
-QStringList ReadListFile(const QString &fileName);
+QStringList readListFile(const QString &fileName);
 
 // Sorted alphabetically ignoring case, entries equal but for case merged (the registry keeps
 // one value for them).
-QList<CheckListEntry> SortedCheckList(QList<CheckListEntry> entries);
+QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries);
 
 // The folders of the definition files with a trailing separator: the registry values
 // "CommonDefFilesPath" and "DefFilesPath", else <generic data folder>/Orvane/Common Files/ and
 // <generic data folder>/Orvane/Tessaly/.
-QString DefaultCommonDefFilesPath();
-QString DefaultDefFilesPath();
-QString LoadCommonDefFilesPath(const TZulRegistryEnhanced &registry);
-QString LoadDefFilesPath(const TZulRegistryEnhanced &registry);
+QString defaultCommonDefFilesPath();
+QString defaultDefFilesPath();
+QString loadCommonDefFilesPath(const TZulRegistryEnhanced &registry);
+QString loadDefFilesPath(const TZulRegistryEnhanced &registry);

@@ -6,7 +6,7 @@ namespace {
 
 const QString kSeparator = QStringLiteral(", ");
 
-std::optional<qint32> AsNumber(const RegistryValue &value)
+std::optional<qint32> asNumber(const RegistryValue &value)
 {
     if (const auto *number = std::get_if<qint32>(&value))
         return *number;
@@ -15,14 +15,14 @@ std::optional<qint32> AsNumber(const RegistryValue &value)
     return ok ? std::optional<qint32>(parsed) : std::nullopt;
 }
 
-QString AsText(const RegistryValue &value)
+QString asText(const RegistryValue &value)
 {
     if (const auto *number = std::get_if<qint32>(&value))
         return QString::number(*number);
     return std::get<QString>(value);
 }
 
-std::optional<int> ParseInteger(const QString &piece)
+std::optional<int> parseInteger(const QString &piece)
 {
     bool ok = false;
     const int value = piece.trimmed().toInt(&ok);
@@ -31,7 +31,7 @@ std::optional<int> ParseInteger(const QString &piece)
 
 } // namespace
 
-QString FormPlacementText(const FormPlacement &placement)
+QString formPlacementText(const FormPlacement &placement)
 {
     QString text = QString::number(placement.height) + kSeparator + QString::number(placement.left) + kSeparator +
                    QString::number(placement.top) + kSeparator + QString::number(placement.width) + kSeparator;
@@ -42,14 +42,14 @@ QString FormPlacementText(const FormPlacement &placement)
     return text;
 }
 
-std::optional<ParsedPlacement> ParseFormPlacementText(const QString &text)
+std::optional<ParsedPlacement> parseFormPlacementText(const QString &text)
 {
     const QStringList pieces = text.split(kSeparator);
     if (text.isEmpty() || pieces.size() != 5)
         return std::nullopt;
     std::optional<int> numbers[4];
     for (int i = 0; i < 4; ++i) {
-        numbers[i] = ParseInteger(pieces[i]);
+        numbers[i] = parseInteger(pieces[i]);
         if (!numbers[i])
             return std::nullopt; // a damaged text moves nothing
     }
@@ -63,7 +63,7 @@ std::optional<ParsedPlacement> ParseFormPlacementText(const QString &text)
     return placement;
 }
 
-QString ColumnWidthsText(const QList<int> &widths)
+QString columnWidthsText(const QList<int> &widths)
 {
     QStringList pieces;
     for (const int width : widths)
@@ -71,13 +71,13 @@ QString ColumnWidthsText(const QList<int> &widths)
     return pieces.join(kSeparator);
 }
 
-QList<std::optional<int>> ParseColumnWidthsText(const QString &text)
+QList<std::optional<int>> parseColumnWidthsText(const QString &text)
 {
     QList<std::optional<int>> widths;
     if (text.isEmpty())
         return widths;
     for (const QString &piece : text.split(kSeparator)) {
-        const std::optional<int> width = ParseInteger(piece);
+        const std::optional<int> width = parseInteger(piece);
         widths.append(width && *width >= 0 ? width : std::nullopt);
     }
     return widths;
@@ -100,7 +100,7 @@ TZulRegistryEnhanced::ValueLocation TZulRegistryEnhanced::locate(const QString &
     return {keyPath(valuePath.left(slash)), valuePath.mid(slash + 1)};
 }
 
-void TZulRegistryEnhanced::SetValue(const QString &valuePath, qint32 data)
+void TZulRegistryEnhanced::setValue(const QString &valuePath, qint32 data)
 {
     if (key_.isEmpty())
         return;
@@ -108,12 +108,12 @@ void TZulRegistryEnhanced::SetValue(const QString &valuePath, qint32 data)
     store_.setValue(location.keyPath, location.name, data);
 }
 
-void TZulRegistryEnhanced::SetValue(const QString &valuePath, bool data)
+void TZulRegistryEnhanced::setValue(const QString &valuePath, bool data)
 {
-    SetValue(valuePath, qint32(data ? 1 : 0));
+    setValue(valuePath, qint32(data ? 1 : 0));
 }
 
-void TZulRegistryEnhanced::SetValue(const QString &valuePath, const QString &data)
+void TZulRegistryEnhanced::setValue(const QString &valuePath, const QString &data)
 {
     if (key_.isEmpty())
         return;
@@ -121,80 +121,80 @@ void TZulRegistryEnhanced::SetValue(const QString &valuePath, const QString &dat
     store_.setValue(location.keyPath, location.name, data);
 }
 
-QString TZulRegistryEnhanced::GetValueDefault(const QString &valuePath, const QString &defaultData) const
+QString TZulRegistryEnhanced::getValueDefault(const QString &valuePath, const QString &defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
     const ValueLocation location = locate(valuePath);
     const std::optional<RegistryValue> value = store_.value(location.keyPath, location.name);
-    return value ? AsText(*value) : defaultData;
+    return value ? asText(*value) : defaultData;
 }
 
-qint32 TZulRegistryEnhanced::GetValueDefault(const QString &valuePath, qint32 defaultData) const
+qint32 TZulRegistryEnhanced::getValueDefault(const QString &valuePath, qint32 defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
     const ValueLocation location = locate(valuePath);
     const std::optional<RegistryValue> value = store_.value(location.keyPath, location.name);
-    const std::optional<qint32> number = value ? AsNumber(*value) : std::nullopt;
+    const std::optional<qint32> number = value ? asNumber(*value) : std::nullopt;
     return number.value_or(defaultData);
 }
 
-bool TZulRegistryEnhanced::GetValueDefault(const QString &valuePath, bool defaultData) const
+bool TZulRegistryEnhanced::getValueDefault(const QString &valuePath, bool defaultData) const
 {
-    return GetValueDefault(valuePath, qint32(defaultData ? 1 : 0)) != 0;
+    return getValueDefault(valuePath, qint32(defaultData ? 1 : 0)) != 0;
 }
 
-bool TZulRegistryEnhanced::KeyExists(const QString &subKey) const
+bool TZulRegistryEnhanced::keyExists(const QString &subKey) const
 {
     return !key_.isEmpty() && store_.keyExists(keyPath(subKey));
 }
 
-bool TZulRegistryEnhanced::DeleteKey(const QString &key)
+bool TZulRegistryEnhanced::deleteKey(const QString &key)
 {
     // An empty name would take the program's whole key with it.
-    if (key_.isEmpty() || RegistryStore::SplitKeyPath(key).isEmpty())
+    if (key_.isEmpty() || RegistryStore::splitKeyPath(key).isEmpty())
         return false;
     return store_.deleteKey(keyPath(key));
 }
 
-void TZulRegistryEnhanced::ImportFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey)
+void TZulRegistryEnhanced::importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey)
 {
-    if (!KeyExists(subKey))
+    if (!keyExists(subKey))
         return;
     const auto text = [&](const char *name, const char *fallback) {
-        return GetValueDefault(subKey + u'\\' + QLatin1StringView(name), QString::fromLatin1(fallback));
+        return getValueDefault(subKey + u'\\' + QLatin1StringView(name), QString::fromLatin1(fallback));
     };
     QString placement = text("Height", "0") + kSeparator + text("Left", "0") + kSeparator + text("Top", "0") +
                         kSeparator + text("Width", "0") + kSeparator;
     placement += text("WindowState", "1") == QLatin1StringView("0") ? QLatin1StringView("wsMaximized")
                                                                     : QLatin1StringView("wsNormal");
     if (deleteSubKey)
-        DeleteKey(subKey);
-    SetValue(valuePath, placement);
+        deleteKey(subKey);
+    setValue(valuePath, placement);
 }
 
-void TZulRegistryEnhanced::SetFormPlacement(const QString &valuePath, const FormPlacement &placement)
+void TZulRegistryEnhanced::setFormPlacement(const QString &valuePath, const FormPlacement &placement)
 {
-    SetValue(valuePath, FormPlacementText(placement));
+    setValue(valuePath, formPlacementText(placement));
 }
 
-std::optional<ParsedPlacement> TZulRegistryEnhanced::GetFormPlacement(const QString &valuePath) const
+std::optional<ParsedPlacement> TZulRegistryEnhanced::getFormPlacement(const QString &valuePath) const
 {
-    return ParseFormPlacementText(GetValueDefault(valuePath, QString()));
+    return parseFormPlacementText(getValueDefault(valuePath, QString()));
 }
 
-void TZulRegistryEnhanced::SetColumnWidths(const QString &valuePath, const QList<int> &widths)
+void TZulRegistryEnhanced::setColumnWidths(const QString &valuePath, const QList<int> &widths)
 {
-    SetValue(valuePath, ColumnWidthsText(widths));
+    setValue(valuePath, columnWidthsText(widths));
 }
 
-QList<std::optional<int>> TZulRegistryEnhanced::GetColumnWidths(const QString &valuePath) const
+QList<std::optional<int>> TZulRegistryEnhanced::getColumnWidths(const QString &valuePath) const
 {
-    return ParseColumnWidthsText(GetValueDefault(valuePath, QString()));
+    return parseColumnWidthsText(getValueDefault(valuePath, QString()));
 }
 
-void TZulRegistryEnhanced::SetMenuEntries(const QString &subKey, const QStringList &captions)
+void TZulRegistryEnhanced::setMenuEntries(const QString &subKey, const QStringList &captions)
 {
     if (key_.isEmpty())
         return;
@@ -205,7 +205,7 @@ void TZulRegistryEnhanced::SetMenuEntries(const QString &subKey, const QStringLi
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QStringList> TZulRegistryEnhanced::GetMenuEntries(const QString &subKey) const
+std::optional<QStringList> TZulRegistryEnhanced::getMenuEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;
@@ -216,18 +216,18 @@ std::optional<QStringList> TZulRegistryEnhanced::GetMenuEntries(const QString &s
     for (const RegistryKey::NamedValue &entry : *values)
         key.setValue(entry.name, entry.value);
     const RegistryValue *countValue = key.value(QStringLiteral("Count"));
-    const std::optional<qint32> count = countValue ? AsNumber(*countValue) : std::nullopt;
+    const std::optional<qint32> count = countValue ? asNumber(*countValue) : std::nullopt;
     // A damaged count never makes more entries than the key holds values.
     const qsizetype entries = std::clamp<qsizetype>(count.value_or(0), 0, values->size());
     QStringList captions;
     for (qsizetype i = 0; i < entries; ++i) {
         const RegistryValue *caption = key.value(QStringLiteral("Item%1").arg(i));
-        captions.append(caption ? AsText(*caption) : QString());
+        captions.append(caption ? asText(*caption) : QString());
     }
     return captions;
 }
 
-void TZulRegistryEnhanced::SetCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries)
+void TZulRegistryEnhanced::setCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries)
 {
     if (key_.isEmpty())
         return;
@@ -237,7 +237,7 @@ void TZulRegistryEnhanced::SetCheckListEntries(const QString &subKey, const QLis
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QList<CheckListEntry>> TZulRegistryEnhanced::GetCheckListEntries(const QString &subKey) const
+std::optional<QList<CheckListEntry>> TZulRegistryEnhanced::getCheckListEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;
@@ -247,7 +247,7 @@ std::optional<QList<CheckListEntry>> TZulRegistryEnhanced::GetCheckListEntries(c
     QList<CheckListEntry> entries;
     for (const RegistryKey::NamedValue &entry : *values) {
         // A value that is no number leaves its entry checked, as a new entry would be.
-        const std::optional<qint32> number = AsNumber(entry.value);
+        const std::optional<qint32> number = asNumber(entry.value);
         entries.append({entry.name, number.value_or(1) != 0});
     }
     return entries;

@@ -9,7 +9,7 @@
 class RegistryStore;
 
 // The program's key in the current user's registry.
-inline QString ProgramRegistryKey()
+inline QString programRegistryKey()
 {
     return QStringLiteral("Software\\Orvane\\Tessaly");
 }
@@ -36,15 +36,15 @@ struct ParsedPlacement {
 };
 
 // "700, 120, 80, 950, wsNormal"; nothing after the last separator for a minimized window.
-QString FormPlacementText(const FormPlacement &placement);
+QString formPlacementText(const FormPlacement &placement);
 // Exactly five pieces split at ", ", the first four integers; anything else is ignored.
-std::optional<ParsedPlacement> ParseFormPlacementText(const QString &text);
+std::optional<ParsedPlacement> parseFormPlacementText(const QString &text);
 
 // "250, 200, 150": widths in column order.
-QString ColumnWidthsText(const QList<int> &widths);
+QString columnWidthsText(const QList<int> &widths);
 // One entry per piece, in column order; a piece that is not a width (not a non-negative
 // integer) leaves its column as it is.
-QList<std::optional<int>> ParseColumnWidthsText(const QString &text);
+QList<std::optional<int>> parseColumnWidthsText(const QString &text);
 
 struct CheckListEntry {
     QString text;
@@ -59,44 +59,44 @@ class TZulRegistryEnhanced {
 public:
     explicit TZulRegistryEnhanced(RegistryStore &store, QString key = QString());
 
-    const QString &Key() const { return key_; }
+    const QString &key() const { return key_; }
     void setKey(const QString &key) { key_ = key; }
     RegistryStore &store() const { return store_; }
 
-    void SetValue(const QString &valuePath, qint32 data);
-    void SetValue(const QString &valuePath, bool data);
-    void SetValue(const QString &valuePath, const QString &data);
+    void setValue(const QString &valuePath, qint32 data);
+    void setValue(const QString &valuePath, bool data);
+    void setValue(const QString &valuePath, const QString &data);
     // A text literal would otherwise turn into a flag.
     void SetValue(const QString &valuePath, const char *data) = delete;
 
     // A stored number read as text gives its decimal form; a stored text read as a number
     // must be a whole integer, else the default applies.
-    QString GetValueDefault(const QString &valuePath, const QString &defaultData) const;
-    qint32 GetValueDefault(const QString &valuePath, qint32 defaultData) const;
-    bool GetValueDefault(const QString &valuePath, bool defaultData) const;
+    QString getValueDefault(const QString &valuePath, const QString &defaultData) const;
+    qint32 getValueDefault(const QString &valuePath, qint32 defaultData) const;
+    bool getValueDefault(const QString &valuePath, bool defaultData) const;
     QString GetValueDefault(const QString &valuePath, const char *defaultData) const = delete;
 
-    bool KeyExists(const QString &subKey) const;
-    bool DeleteKey(const QString &key);
+    bool keyExists(const QString &subKey) const;
+    bool deleteKey(const QString &key);
 
     // Converts the older placement layout (a key of texts) into one placement text.
-    void ImportFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey);
+    void importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey);
 
     // The text forms behind SetFormInfo/GetFormInfo and SetListViewInfo/GetListViewInfo.
-    void SetFormPlacement(const QString &valuePath, const FormPlacement &placement);
-    std::optional<ParsedPlacement> GetFormPlacement(const QString &valuePath) const;
-    void SetColumnWidths(const QString &valuePath, const QList<int> &widths);
-    QList<std::optional<int>> GetColumnWidths(const QString &valuePath) const;
+    void setFormPlacement(const QString &valuePath, const FormPlacement &placement);
+    std::optional<ParsedPlacement> getFormPlacement(const QString &valuePath) const;
+    void setColumnWidths(const QString &valuePath, const QList<int> &widths);
+    QList<std::optional<int>> getColumnWidths(const QString &valuePath) const;
 
     // Menu key: "Count" and "Item0".. in menu order; the key is rewritten whole.
-    void SetMenuEntries(const QString &subKey, const QStringList &captions);
+    void setMenuEntries(const QString &subKey, const QStringList &captions);
     // nullopt when the key does not exist (the menu stays as it is).
-    std::optional<QStringList> GetMenuEntries(const QString &subKey) const;
+    std::optional<QStringList> getMenuEntries(const QString &subKey) const;
 
     // Check-list key: one number per entry named by its text; rewritten whole.
-    void SetCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries);
+    void setCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries);
     // nullopt when the key does not exist.
-    std::optional<QList<CheckListEntry>> GetCheckListEntries(const QString &subKey) const;
+    std::optional<QList<CheckListEntry>> getCheckListEntries(const QString &subKey) const;
 
 private:
     struct ValueLocation {

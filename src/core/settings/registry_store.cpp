@@ -10,14 +10,14 @@
 
 namespace {
 
-bool SameName(const QString &a, const QString &b)
+bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A key name is written raw between brackets, so it may not hold a line break or any other
 // control character.
-bool IsValidKeyName(const QString &name)
+bool isValidKeyName(const QString &name)
 {
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -26,16 +26,16 @@ bool IsValidKeyName(const QString &name)
     return true;
 }
 
-bool IsValidKeyPath(const QStringList &segments)
+bool isValidKeyPath(const QStringList &segments)
 {
     for (const QString &segment : segments) {
-        if (!IsValidKeyName(segment))
+        if (!isValidKeyName(segment))
             return false;
     }
     return true;
 }
 
-template <typename Key> Key *FindKey(Key &root, const QStringList &segments)
+template <typename Key> Key *findKey(Key &root, const QStringList &segments)
 {
     Key *key = &root;
     for (const QString &segment : segments) {
@@ -46,7 +46,7 @@ template <typename Key> Key *FindKey(Key &root, const QStringList &segments)
     return key;
 }
 
-RegistryKey *EnsureKey(RegistryKey &root, const QStringList &segments)
+RegistryKey *ensureKey(RegistryKey &root, const QStringList &segments)
 {
     RegistryKey *key = &root;
     for (const QString &segment : segments)
@@ -77,7 +77,7 @@ RegistryKey &RegistryKey::operator=(const RegistryKey &other)
 qsizetype RegistryKey::indexOfChild(const QString &name) const
 {
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (SameName(children_[i]->name_, name))
+        if (sameName(children_[i]->name_, name))
             return qsizetype(i);
     }
     return -1;
@@ -86,7 +86,7 @@ qsizetype RegistryKey::indexOfChild(const QString &name) const
 qsizetype RegistryKey::indexOfValue(const QString &name) const
 {
     for (qsizetype i = 0; i < values_.size(); ++i) {
-        if (SameName(values_[i].name, name))
+        if (sameName(values_[i].name, name))
             return i;
     }
     return -1;
@@ -157,28 +157,28 @@ void RegistryKey::clear()
 
 // --- RegistryStore ----------------------------------------------------------------------------
 
-QStringList RegistryStore::SplitKeyPath(const QString &keyPath)
+QStringList RegistryStore::splitKeyPath(const QString &keyPath)
 {
     return keyPath.split(u'\\', Qt::SkipEmptyParts);
 }
 
 bool RegistryStore::keyExists(const QString &keyPath) const
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     bool exists = false;
-    read([&](const RegistryKey &root) { exists = FindKey(root, segments) != nullptr; });
+    read([&](const RegistryKey &root) { exists = findKey(root, segments) != nullptr; });
     return exists;
 }
 
 bool RegistryStore::createKey(const QString &keyPath)
 {
-    const QStringList segments = SplitKeyPath(keyPath);
-    if (!IsValidKeyPath(segments))
+    const QStringList segments = splitKeyPath(keyPath);
+    if (!isValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
-               if (FindKey(root, segments))
+               if (findKey(root, segments))
                    return false; // nothing to store
-               EnsureKey(root, segments);
+               ensureKey(root, segments);
                return true;
            }) ||
            keyExists(keyPath);
@@ -186,23 +186,23 @@ bool RegistryStore::createKey(const QString &keyPath)
 
 bool RegistryStore::deleteKey(const QString &keyPath)
 {
-    QStringList segments = SplitKeyPath(keyPath);
+    QStringList segments = splitKeyPath(keyPath);
     if (segments.isEmpty())
         return false; // the root itself is never deleted
     const QString last = segments.takeLast();
     return modify([&](RegistryKey &root) {
-        RegistryKey *parent = FindKey(root, segments);
+        RegistryKey *parent = findKey(root, segments);
         return parent && parent->removeChild(last);
     });
 }
 
 bool RegistryStore::replaceKey(const QString &keyPath, const QList<RegistryKey::NamedValue> &values)
 {
-    const QStringList segments = SplitKeyPath(keyPath);
-    if (segments.isEmpty() || !IsValidKeyPath(segments))
+    const QStringList segments = splitKeyPath(keyPath);
+    if (segments.isEmpty() || !isValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
-        RegistryKey *key = EnsureKey(root, segments);
+        RegistryKey *key = ensureKey(root, segments);
         key->clear();
         for (const RegistryKey::NamedValue &entry : values)
             key->setValue(entry.name, entry.value);
@@ -212,10 +212,10 @@ bool RegistryStore::replaceKey(const QString &keyPath, const QList<RegistryKey::
 
 QStringList RegistryStore::subKeyNames(const QString &keyPath) const
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     QStringList names;
     read([&](const RegistryKey &root) {
-        if (const RegistryKey *key = FindKey(root, segments))
+        if (const RegistryKey *key = findKey(root, segments))
             names = key->childNames();
     });
     return names;
@@ -223,10 +223,10 @@ QStringList RegistryStore::subKeyNames(const QString &keyPath) const
 
 std::optional<QList<RegistryKey::NamedValue>> RegistryStore::values(const QString &keyPath) const
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     std::optional<QList<RegistryKey::NamedValue>> result;
     read([&](const RegistryKey &root) {
-        if (const RegistryKey *key = FindKey(root, segments))
+        if (const RegistryKey *key = findKey(root, segments))
             result = key->values();
     });
     return result;
@@ -234,10 +234,10 @@ std::optional<QList<RegistryKey::NamedValue>> RegistryStore::values(const QStrin
 
 std::optional<RegistryValue> RegistryStore::value(const QString &keyPath, const QString &name) const
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     std::optional<RegistryValue> result;
     read([&](const RegistryKey &root) {
-        if (const RegistryKey *key = FindKey(root, segments)) {
+        if (const RegistryKey *key = findKey(root, segments)) {
             if (const RegistryValue *found = key->value(name))
                 result = *found;
         }
@@ -247,21 +247,21 @@ std::optional<RegistryValue> RegistryStore::value(const QString &keyPath, const 
 
 bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegistryValue &value)
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     // Values live in keys; the root holds none.
-    if (segments.isEmpty() || !IsValidKeyPath(segments))
+    if (segments.isEmpty() || !isValidKeyPath(segments))
         return false;
     return modify([&](RegistryKey &root) {
-        EnsureKey(root, segments)->setValue(name, value);
+        ensureKey(root, segments)->setValue(name, value);
         return true;
     });
 }
 
 bool RegistryStore::deleteValue(const QString &keyPath, const QString &name)
 {
-    const QStringList segments = SplitKeyPath(keyPath);
+    const QStringList segments = splitKeyPath(keyPath);
     return modify([&](RegistryKey &root) {
-        RegistryKey *key = FindKey(root, segments);
+        RegistryKey *key = findKey(root, segments);
         return key && key->removeValue(name);
     });
 }
@@ -296,14 +296,14 @@ constexpr int kLockTimeoutMs = 10000;
 constexpr int kStaleLockMs = 3000;
 
 // A missing file is an empty tree; an unreadable one fails.
-bool LoadTree(const QString &fileName, RegistryKey *root)
+bool loadTree(const QString &fileName, RegistryKey *root)
 {
     QFile file(fileName);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
         return false;
-    *root = ParseRegistry(file.readAll());
+    *root = parseRegistry(file.readAll());
     return true;
 }
 
@@ -311,7 +311,7 @@ bool LoadTree(const QString &fileName, RegistryKey *root)
 
 FileRegistryStore::FileRegistryStore(QString fileName) : fileName_(std::move(fileName)) {}
 
-QString FileRegistryStore::DefaultFileName()
+QString FileRegistryStore::defaultFileName()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QLatin1StringView("/Orvane/Tessaly/registry.conf");
@@ -321,7 +321,7 @@ bool FileRegistryStore::read(const std::function<void(const RegistryKey &)> &rea
 {
     // The file is only ever replaced by a rename, so a reader sees one whole version of it.
     RegistryKey root;
-    if (!LoadTree(fileName_, &root))
+    if (!loadTree(fileName_, &root))
         return false;
     reader(root);
     return true;
@@ -337,10 +337,10 @@ bool FileRegistryStore::modify(const std::function<bool(RegistryKey &)> &writer)
     if (!lock.tryLock(kLockTimeoutMs))
         return false;
     RegistryKey root;
-    if (!LoadTree(fileName_, &root) || !writer(root))
+    if (!loadTree(fileName_, &root) || !writer(root))
         return false;
     QString error;
-    return ReplaceFile(fileName_, SerializeRegistry(root), Backup::None, &error);
+    return replaceFile(fileName_, serializeRegistry(root), Backup::None, &error);
 }
 
 // --- Text form --------------------------------------------------------------------------------
@@ -358,7 +358,7 @@ struct Escape {
 };
 constexpr Escape kEscapes[] = {{u'"', u'"'}, {u'\\', u'\\'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
 
-std::optional<char16_t> EscapeLetterOf(char16_t character)
+std::optional<char16_t> escapeLetterOf(char16_t character)
 {
     for (const Escape &escape : kEscapes) {
         if (escape.character == character)
@@ -367,7 +367,7 @@ std::optional<char16_t> EscapeLetterOf(char16_t character)
     return std::nullopt;
 }
 
-std::optional<char16_t> CharacterOfEscape(char16_t letter)
+std::optional<char16_t> characterOfEscape(char16_t letter)
 {
     for (const Escape &escape : kEscapes) {
         if (escape.letter == letter)
@@ -376,13 +376,13 @@ std::optional<char16_t> CharacterOfEscape(char16_t letter)
     return std::nullopt;
 }
 
-void AppendQuoted(QString &out, const QString &text)
+void appendQuoted(QString &out, const QString &text)
 {
     out.append(u'"');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (const std::optional<char16_t> letter = EscapeLetterOf(u)) {
+        if (const std::optional<char16_t> letter = escapeLetterOf(u)) {
             out.append(u'\\');
             out.append(QChar(*letter));
         } else if (u < 0x20 || u == 0x7f ||
@@ -401,7 +401,7 @@ void AppendQuoted(QString &out, const QString &text)
 
 // Reads a quoted text starting at line[*pos] (the opening quote); leaves *pos after the
 // closing quote.
-std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
+std::optional<QString> readQuoted(QStringView line, qsizetype *pos)
 {
     qsizetype i = *pos;
     if (i >= line.size() || line[i] != u'"')
@@ -419,7 +419,7 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
         }
         if (++i >= line.size())
             return std::nullopt;
-        if (const std::optional<char16_t> character = CharacterOfEscape(line[i].unicode())) {
+        if (const std::optional<char16_t> character = characterOfEscape(line[i].unicode())) {
             text.append(QChar(*character));
             continue;
         }
@@ -435,7 +435,7 @@ std::optional<QString> ReadQuoted(QStringView line, qsizetype *pos)
     return std::nullopt; // never closed
 }
 
-void SerializeKey(QString &out, const RegistryKey &key, const QString &path)
+void serializeKey(QString &out, const RegistryKey &key, const QString &path)
 {
     if (!path.isEmpty()) {
         out.append(u'\n');
@@ -443,30 +443,30 @@ void SerializeKey(QString &out, const RegistryKey &key, const QString &path)
         out.append(path);
         out.append(QLatin1StringView("]\n"));
         for (const RegistryKey::NamedValue &entry : key.values()) {
-            AppendQuoted(out, entry.name);
+            appendQuoted(out, entry.name);
             out.append(u'=');
             if (const auto *number = std::get_if<qint32>(&entry.value))
                 out.append(kNumberPrefix + QString::number(*number));
             else
-                AppendQuoted(out, std::get<QString>(entry.value));
+                appendQuoted(out, std::get<QString>(entry.value));
             out.append(u'\n');
         }
     }
     for (const QString &childName : key.childNames()) {
         const QString childPath = path.isEmpty() ? childName : path + u'\\' + childName;
-        SerializeKey(out, *key.child(childName), childPath);
+        serializeKey(out, *key.child(childName), childPath);
     }
 }
 
-std::optional<RegistryKey::NamedValue> ParseValueLine(QStringView line)
+std::optional<RegistryKey::NamedValue> parseValueLine(QStringView line)
 {
     qsizetype pos = 0;
-    const std::optional<QString> name = ReadQuoted(line, &pos);
+    const std::optional<QString> name = readQuoted(line, &pos);
     if (!name || pos >= line.size() || line[pos] != u'=')
         return std::nullopt;
     ++pos;
     if (pos < line.size() && line[pos] == u'"') {
-        const std::optional<QString> text = ReadQuoted(line, &pos);
+        const std::optional<QString> text = readQuoted(line, &pos);
         if (!text || !line.sliced(pos).trimmed().isEmpty())
             return std::nullopt;
         return RegistryKey::NamedValue{*name, *text};
@@ -483,14 +483,14 @@ std::optional<RegistryKey::NamedValue> ParseValueLine(QStringView line)
 
 } // namespace
 
-QByteArray SerializeRegistry(const RegistryKey &root)
+QByteArray serializeRegistry(const RegistryKey &root)
 {
     QString out = kHeader;
-    SerializeKey(out, root, QString());
+    serializeKey(out, root, QString());
     return out.toUtf8();
 }
 
-RegistryKey ParseRegistry(QByteArrayView text)
+RegistryKey parseRegistry(QByteArrayView text)
 {
     RegistryKey root;
     RegistryKey *current = nullptr;
@@ -502,13 +502,13 @@ RegistryKey ParseRegistry(QByteArrayView text)
         if (trimmed.isEmpty() || trimmed.startsWith(u';'))
             continue;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            const QStringList segments = RegistryStore::SplitKeyPath(trimmed.sliced(1, trimmed.size() - 2).toString());
-            current = segments.isEmpty() ? nullptr : EnsureKey(root, segments);
+            const QStringList segments = RegistryStore::splitKeyPath(trimmed.sliced(1, trimmed.size() - 2).toString());
+            current = segments.isEmpty() ? nullptr : ensureKey(root, segments);
             continue;
         }
         if (!current)
             continue; // a value before any key belongs nowhere
-        if (const auto entry = ParseValueLine(trimmed))
+        if (const auto entry = parseValueLine(trimmed))
             current->setValue(entry->name, entry->value);
     }
     return root;

@@ -76,7 +76,7 @@ public:
     bool setValue(const QString &keyPath, const QString &name, const RegistryValue &value);
     bool deleteValue(const QString &keyPath, const QString &name);
 
-    static QStringList SplitKeyPath(const QString &keyPath);
+    static QStringList splitKeyPath(const QString &keyPath);
 
 protected:
     // Calls reader with the whole tree; false when the tree cannot be read at all.
@@ -103,7 +103,7 @@ public:
     const QString &fileName() const { return fileName_; }
 
     // <generic config folder>/Orvane/Tessaly/registry.conf
-    static QString DefaultFileName();
+    static QString defaultFileName();
 
 protected:
     bool read(const std::function<void(const RegistryKey &root)> &reader) const override;
@@ -116,5 +116,5 @@ private:
 // The text form of the file: "[Key\Path]" lines, each followed by its values as
 // "name"="text" or "name"=number:123. Lines that do not fit are skipped, so a damaged or
 // hand-edited file loses only those lines.
-QByteArray SerializeRegistry(const RegistryKey &root);
-RegistryKey ParseRegistry(QByteArrayView text);
+QByteArray serializeRegistry(const RegistryKey &root);
+RegistryKey parseRegistry(QByteArrayView text);

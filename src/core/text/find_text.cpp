@@ -19,7 +19,7 @@ constexpr char16_t kLatin1Fold[] = u"AAAAAA.C"
 static_assert(std::size(kLatin1Fold) == 64 + 1);
 
 // Latin-1 letters to their base letter; the accent and quote characters to an apostrophe.
-char16_t FoldAccent(char16_t c)
+char16_t foldAccent(char16_t c)
 {
     if (c >= 0x00C0 && c <= 0x00FF) {
         const char16_t folded = kLatin1Fold[c - 0x00C0];
@@ -30,45 +30,45 @@ char16_t FoldAccent(char16_t c)
     return c;
 }
 
-char16_t LowerAscii(char16_t c)
+char16_t lowerAscii(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-void NormalizeInto(QStringView text, TFindOptions options, QString &out)
+void normalizeInto(QStringView text, TFindOptions options, QString &out)
 {
     out.resize(text.size());
     QChar *data = out.data();
-    const bool fold = options.testFlag(foIgnoreAccentedChars);
-    const bool lower = !options.testFlag(foCaseSensitive);
+    const bool fold = options.testFlag(TFindOption::IgnoreAccentedChars);
+    const bool lower = !options.testFlag(TFindOption::CaseSensitive);
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
         if (fold)
-            c = FoldAccent(c);
+            c = foldAccent(c);
         if (lower)
-            c = LowerAscii(c);
+            c = lowerAscii(c);
         data[i] = QChar(c);
     }
 }
 
 } // namespace
 
-QString LowerAsciiLetters(QStringView text)
+QString lowerAsciiLetters(QStringView text)
 {
     QString out;
-    NormalizeInto(text, {}, out);
+    normalizeInto(text, {}, out);
     return out;
 }
 
-QString NormalizeFindText(QStringView text, TFindOptions options)
+QString normalizeFindText(QStringView text, TFindOptions options)
 {
     QString out;
-    NormalizeInto(text, options, out);
+    normalizeInto(text, options, out);
     return out;
 }
 
 FindMatcher::FindMatcher(const QString &findText, TFindOptions options)
-    : needle_(NormalizeFindText(findText, options)), options_(options)
+    : needle_(normalizeFindText(findText, options)), options_(options)
 {
 }
 
@@ -76,7 +76,7 @@ bool FindMatcher::matches(QStringView cell) const
 {
     if (cell.size() < needle_.size())
         return false;
-    NormalizeInto(cell, options_, buffer_);
+    normalizeInto(cell, options_, buffer_);
     return buffer_.contains(needle_);
 }
 
@@ -105,7 +105,7 @@ void FindState::finish(const Step &step)
     }
 }
 
-QString FindStepMessage(FindState::Outcome outcome, const QString &findText)
+QString findStepMessage(FindState::Outcome outcome, const QString &findText)
 {
     switch (outcome) {
     case FindState::Outcome::NotFound:

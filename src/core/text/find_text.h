@@ -7,19 +7,19 @@
 #include <algorithm>
 
 // What a list search folds before comparing texts.
-enum TFindOption {
-    foCaseSensitive = 0x1,
-    foIgnoreAccentedChars = 0x2,
+enum class TFindOption {
+    CaseSensitive = 0x1,
+    IgnoreAccentedChars = 0x2,
 };
 Q_DECLARE_FLAGS(TFindOptions, TFindOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFindOptions)
 
 // Only the letters A to Z become lower case; every other character stays as it is.
-QString LowerAsciiLetters(QStringView text);
+QString lowerAsciiLetters(QStringView text);
 
 // Accent folding by the list search's own small table (narrower than the text utilities'
 // folding), then A to Z lowered unless the search is case-sensitive.
-QString NormalizeFindText(QStringView text, TFindOptions options);
+QString normalizeFindText(QStringView text, TFindOptions options);
 
 // Tests cell texts against one normalised search text; reuses one buffer so a search over
 // many rows allocates nothing per cell.
@@ -72,4 +72,4 @@ private:
 };
 
 // The "Search Results" text of a step without a hit.
-QString FindStepMessage(FindState::Outcome outcome, const QString &findText);
+QString findStepMessage(FindState::Outcome outcome, const QString &findText);

@@ -17,13 +17,13 @@ namespace {
 constexpr QChar kDateSeparator = u'-';
 constexpr QChar kTimeSeparator = u':';
 
-int Sign(double value)
+int sign(double value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
 // Splits "a<sep>b<sep>c" into decimal fields; blanks around the whole text are allowed.
-bool ReadFields(QStringView text, QChar separator, int expected, int *fields)
+bool readFields(QStringView text, QChar separator, int expected, int *fields)
 {
     const QList<QStringView> parts = text.trimmed().split(separator);
     if (parts.size() != expected)
@@ -41,26 +41,26 @@ bool ReadFields(QStringView text, QChar separator, int expected, int *fields)
     return true;
 }
 
-std::optional<double> ReadTime(QStringView text)
+std::optional<double> readTime(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
     const int count = int(trimmed.count(kTimeSeparator)) + 1;
     if (count != 2 && count != 3)
         return std::nullopt;
     int f[3] = {0, 0, 0};
-    if (!ReadFields(trimmed, kTimeSeparator, count, f))
+    if (!readFields(trimmed, kTimeSeparator, count, f))
         return std::nullopt;
     if (f[0] > 23 || f[1] > 59 || f[2] > 59)
         return std::nullopt;
     return (f[0] * 3600 + f[1] * 60 + f[2]) / 86400.0;
 }
 
-double DayNumber(const QDate &date)
+double dayNumber(const QDate &date)
 {
     return double(QDate(1899, 12, 30).daysTo(date));
 }
 
-bool IsPlainNumber(QStringView text)
+bool isPlainNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -93,7 +93,7 @@ bool IsPlainNumber(QStringView text)
 
 } // namespace
 
-std::optional<double> SortDateTimeValue(const QString &text)
+std::optional<double> sortDateTimeValue(const QString &text)
 {
     const int d = int(text.count(kDateSeparator));
     const int t = int(text.count(kTimeSeparator));
@@ -104,15 +104,15 @@ std::optional<double> SortDateTimeValue(const QString &text)
         const qsizetype blank = trimmed.indexOf(u' ');
         if (blank < 0)
             return std::nullopt;
-        const auto date = ParseProgramDate(trimmed.left(blank));
-        const auto time = ReadTime(trimmed.mid(blank + 1));
+        const auto date = parseProgramDate(trimmed.left(blank));
+        const auto time = readTime(trimmed.mid(blank + 1));
         if (date && time)
-            value = DayNumber(*date) + *time;
+            value = dayNumber(*date) + *time;
     } else if (d == 2 && n <= 10) {
-        if (const auto date = ParseProgramDate(text))
-            value = DayNumber(*date);
+        if (const auto date = parseProgramDate(text))
+            value = dayNumber(*date);
     } else if ((t == 1 || t == 2) && n <= 11) {
-        value = ReadTime(text);
+        value = readTime(text);
     }
     // Day zero (a bare midnight) does not count as a date.
     if (value && *value == 0.0)
@@ -120,11 +120,11 @@ std::optional<double> SortDateTimeValue(const QString &text)
     return value;
 }
 
-std::optional<double> SortNumberValue(const QString &text, const QString &groupSeparator,
+std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator,
                                       const QString &decimalPoint)
 {
     QString candidate = text;
-    if (!IsPlainNumber(candidate)) {
+    if (!isPlainNumber(candidate)) {
         // The second try only helps a text that holds a separator; most texts hold none.
         const auto holdsAny = [&text](const QString &characters) {
             for (QChar c : characters) {
@@ -139,13 +139,13 @@ std::optional<double> SortNumberValue(const QString &text, const QString &groupS
             candidate.remove(c);
         for (QChar c : decimalPoint)
             candidate.replace(c, u'.');
-        if (!IsPlainNumber(candidate))
+        if (!isPlainNumber(candidate))
             return std::nullopt;
     }
     return std::strtod(candidate.toLatin1().constData(), nullptr);
 }
 
-std::optional<quint64> SortQuadValue(const QString &text)
+std::optional<quint64> sortQuadValue(const QString &text)
 {
     if (text.size() < 7 || text.size() > 15 || text.count(u'.') != 3)
         return std::nullopt;
@@ -178,9 +178,9 @@ SortKeyFactory::SortKeyFactory(const QLocale &locale)
 SortKey SortKeyFactory::make(const QString &text) const
 {
     SortKey key;
-    key.dateTime = SortDateTimeValue(text);
-    key.number = SortNumberValue(text, groupSeparator_, decimalPoint_);
-    key.quad = SortQuadValue(text);
+    key.dateTime = sortDateTimeValue(text);
+    key.number = sortNumberValue(text, groupSeparator_, decimalPoint_);
+    key.quad = sortQuadValue(text);
     if (plainText_)
         key.folded = text.toCaseFolded();
     else
@@ -191,7 +191,7 @@ SortKey SortKeyFactory::make(const QString &text) const
 int SortKeyFactory::compare(const SortKey &a, const SortKey &b) const
 {
     if (a.dateTime && b.dateTime)
-        return Sign(*a.dateTime - *b.dateTime);
+        return sign(*a.dateTime - *b.dateTime);
     if (a.number && b.number)
         return *a.number < *b.number ? -1 : (*a.number > *b.number ? 1 : 0);
     if (a.quad && b.quad)
@@ -203,7 +203,7 @@ int SortKeyFactory::compare(const SortKey &a, const SortKey &b) const
 namespace {
 
 // Each row keyed and compared on its own: the way for columns of mostly distinct texts.
-std::vector<int> OrderByRowKeys(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
+std::vector<int> orderByRowKeys(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
 {
     std::vector<SortKey> keys;
     keys.reserve(texts.size());
@@ -220,7 +220,7 @@ std::vector<int> OrderByRowKeys(const std::vector<QString> &texts, bool ascendin
 
 // The distinct texts ranked once, the rows sorted by rank: the way for columns of few
 // values (classes, vendors, dates), where most comparisons would compare equal texts.
-std::vector<int> OrderByDistinctRanks(const std::vector<QString> &texts, bool ascending,
+std::vector<int> orderByDistinctRanks(const std::vector<QString> &texts, bool ascending,
                                       const SortKeyFactory &factory)
 {
     QHash<QString, int> distinctIndex;
@@ -236,7 +236,7 @@ std::vector<int> OrderByDistinctRanks(const std::vector<QString> &texts, bool as
         distinctIndex.insert(texts[row], int(distinct.size()));
         distinct.push_back(texts[row]);
     }
-    const std::vector<int> distinctOrder = OrderByRowKeys(distinct, true, factory);
+    const std::vector<int> distinctOrder = orderByRowKeys(distinct, true, factory);
     // Texts that compare equal ("Same", "same") share a rank.
     std::vector<int> rank(distinct.size());
     for (std::size_t i = 0; i < distinctOrder.size(); ++i) {
@@ -257,7 +257,7 @@ std::vector<int> OrderByDistinctRanks(const std::vector<QString> &texts, bool as
 
 } // namespace
 
-std::vector<int> SortOrder(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
+std::vector<int> sortOrder(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
 {
     // A sample decides the way; both sort by the same comparison.
     constexpr std::size_t kSample = 1000;
@@ -266,10 +266,10 @@ std::vector<int> SortOrder(const std::vector<QString> &texts, bool ascending, co
     for (std::size_t row = 0; row < sampled; ++row)
         sample.insert(texts[row]);
     const bool fewValues = sampled >= 100 && std::size_t(sample.size()) * 4 < sampled;
-    return fewValues ? OrderByDistinctRanks(texts, ascending, factory) : OrderByRowKeys(texts, ascending, factory);
+    return fewValues ? orderByDistinctRanks(texts, ascending, factory) : orderByRowKeys(texts, ascending, factory);
 }
 
-int CompareSortText(const QString &s1, const QString &s2)
+int compareSortText(const QString &s1, const QString &s2)
 {
     const SortKeyFactory factory;
     return factory.compare(factory.make(s1), factory.make(s2));

@@ -37,14 +37,14 @@ private:
 
 // The stable order that sorts the texts by the comparison (row numbers, first row first);
 // each text is keyed once.
-std::vector<int> SortOrder(const std::vector<QString> &texts, bool ascending,
+std::vector<int> sortOrder(const std::vector<QString> &texts, bool ascending,
                            const SortKeyFactory &factory = SortKeyFactory());
 
 // -1, 0 or 1. Builds a collator per call: sorting uses SortKeyFactory.
-int CompareSortText(const QString &s1, const QString &s2);
+int compareSortText(const QString &s1, const QString &s2);
 
 // The single rules, exposed for their own tests.
-std::optional<double> SortDateTimeValue(const QString &text);
-std::optional<double> SortNumberValue(const QString &text, const QString &groupSeparator,
+std::optional<double> sortDateTimeValue(const QString &text);
+std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator,
                                       const QString &decimalPoint);
-std::optional<quint64> SortQuadValue(const QString &text);
+std::optional<quint64> sortQuadValue(const QString &text);

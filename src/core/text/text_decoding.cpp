@@ -31,7 +31,7 @@ constexpr std::array<char16_t, 32> kCp1252High{
 
 } // namespace
 
-qsizetype ByteOrderMarkLength(QByteArrayView bytes)
+qsizetype byteOrderMarkLength(QByteArrayView bytes)
 {
     for (const Bom &bom : kBoms) {
         if (bytes.startsWith(bom.bytes))
@@ -40,7 +40,7 @@ qsizetype ByteOrderMarkLength(QByteArrayView bytes)
     return 0;
 }
 
-bool IsValidUtf8(QByteArrayView bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
     // A plain scan: files run to 100 MB and decoding them only to test them would double that.
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -87,7 +87,7 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString DecodeWindows1252(QByteArrayView bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -98,7 +98,7 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-QString DecodeText(QByteArrayView bytes)
+QString decodeText(QByteArrayView bytes)
 {
     for (const Bom &bom : kBoms) {
         if (bytes.startsWith(bom.bytes)) {
@@ -106,7 +106,7 @@ QString DecodeText(QByteArrayView bytes)
             return decoder.decode(bytes.sliced(bom.bytes.size()));
         }
     }
-    if (IsValidUtf8(bytes))
+    if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
-    return DecodeWindows1252(bytes);
+    return decodeWindows1252(bytes);
 }

@@ -7,10 +7,10 @@
 // Text files of the program: a byte-order mark (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE) decides;
 // without one the text is UTF-8 when it is valid UTF-8, else Windows-1252 (files made on
 // Windows in their 8-bit code page).
-QString DecodeText(QByteArrayView bytes);
+QString decodeText(QByteArrayView bytes);
 
-QString DecodeWindows1252(QByteArrayView bytes);
-bool IsValidUtf8(QByteArrayView bytes);
+QString decodeWindows1252(QByteArrayView bytes);
+bool isValidUtf8(QByteArrayView bytes);
 
 // Length of the byte-order mark at the start of bytes (0 when none).
-qsizetype ByteOrderMarkLength(QByteArrayView bytes);
+qsizetype byteOrderMarkLength(QByteArrayView bytes);

@@ -14,28 +14,28 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 
-bool IsLettersOnly(const QString &text)
+bool isLettersOnly(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
 
-bool HasOddQuoteCount(QStringView piece)
+bool hasOddQuoteCount(QStringView piece)
 {
     return piece.count(kQuote) % 2 == 1;
 }
 
-bool IsQuoted(QStringView piece)
+bool isQuoted(QStringView piece)
 {
     return piece.size() >= 2 && piece.front() == kQuote && piece.back() == kQuote;
 }
 
-QStringView Unquoted(QStringView piece)
+QStringView unquoted(QStringView piece)
 {
-    return IsQuoted(piece) ? piece.sliced(1, piece.size() - 2) : piece;
+    return isQuoted(piece) ? piece.sliced(1, piece.size() - 2) : piece;
 }
 
 // The pieces as views into text; nothing is copied yet.
-QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, bool allowEmpty, bool caseSensitive)
+QList<QStringView> splitAtSeparator(QStringView text, const QString &separator, bool allowEmpty, bool caseSensitive)
 {
     QList<QStringView> pieces;
     if (separator.isEmpty()) {
@@ -44,7 +44,7 @@ QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, 
         return pieces;
     }
     const Qt::CaseSensitivity cs =
-        (!caseSensitive && IsLettersOnly(separator)) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        (!caseSensitive && isLettersOnly(separator)) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     pieces.reserve(8);
     qsizetype start = 0;
     const bool oneChar = separator.size() == 1 && cs == Qt::CaseSensitive;
@@ -60,7 +60,7 @@ QList<QStringView> SplitAtSeparator(QStringView text, const QString &separator, 
     return pieces;
 }
 
-template <typename Piece> Piece MakePiece(QStringView view)
+template <typename Piece> Piece makePiece(QStringView view)
 {
     if constexpr (std::is_same_v<Piece, QStringView>)
         return view;
@@ -73,7 +73,7 @@ template <typename Piece> Piece MakePiece(QStringView view)
 // joined field is a span of the text (no piece dropped, the separator matched exactly),
 // which copies nothing; QString otherwise.
 template <typename Piece>
-QList<Piece> JoinQuotedPieces(const QList<QStringView> &pieces, const QString &separator, bool allowEmpty)
+QList<Piece> joinQuotedPieces(const QList<QStringView> &pieces, const QString &separator, bool allowEmpty)
 {
     QList<Piece> out;
     out.reserve(pieces.size());
@@ -83,9 +83,9 @@ QList<Piece> JoinQuotedPieces(const QList<QStringView> &pieces, const QString &s
         const QStringView piece = pieces[i];
         if (!allowEmpty && piece == QLatin1StringView("\"\""))
             continue;
-        if (!joining && HasOddQuoteCount(piece) && piece.startsWith(kQuote) && i != last) {
+        if (!joining && hasOddQuoteCount(piece) && piece.startsWith(kQuote) && i != last) {
             joining = true;
-            out.append(MakePiece<Piece>(piece));
+            out.append(makePiece<Piece>(piece));
             continue;
         }
         if (joining) {
@@ -96,18 +96,18 @@ QList<Piece> JoinQuotedPieces(const QList<QStringView> &pieces, const QString &s
                 joined += separator;
                 joined += piece;
             }
-            if (HasOddQuoteCount(piece) && piece.endsWith(kQuote)) {
+            if (hasOddQuoteCount(piece) && piece.endsWith(kQuote)) {
                 joining = false;
-                joined = MakePiece<Piece>(Unquoted(joined));
+                joined = makePiece<Piece>(unquoted(joined));
             }
             continue;
         }
-        out.append(MakePiece<Piece>(Unquoted(piece)));
+        out.append(makePiece<Piece>(unquoted(piece)));
     }
     return out;
 }
 
-QStringList ToStrings(const QList<QStringView> &views)
+QStringList toStrings(const QList<QStringView> &views)
 {
     QStringList strings;
     strings.reserve(views.size());
@@ -146,7 +146,7 @@ constexpr Fold kFolds[] = {
 };
 
 // 0 when the character has no one-letter fold.
-char FoldChar(char16_t c)
+char foldChar(char16_t c)
 {
     for (const Fold &fold : kFolds) {
         if (fold.from == c)
@@ -156,7 +156,7 @@ char FoldChar(char16_t c)
 }
 
 // The characters of text for which keep(pointer to the character) holds, copied once.
-template <typename Keep> QString KeepIf(const QString &text, Keep keep)
+template <typename Keep> QString keepIf(const QString &text, Keep keep)
 {
     QString result(text.size(), Qt::Uninitialized);
     QChar *out = result.data();
@@ -170,7 +170,7 @@ template <typename Keep> QString KeepIf(const QString &text, Keep keep)
 }
 
 // Inserts the locale's group separator every three digits ("#,###").
-QString GroupDigits(quint64 magnitude, bool negative, const QLocale &locale)
+QString groupDigits(quint64 magnitude, bool negative, const QLocale &locale)
 {
     const QString digits = QString::number(magnitude);
     const QString separator = locale.groupSeparator();
@@ -185,14 +185,14 @@ QString GroupDigits(quint64 magnitude, bool negative, const QLocale &locale)
     return result;
 }
 
-QString PadLeft(const QString &text, qsizetype width)
+QString padLeft(const QString &text, qsizetype width)
 {
     return text.size() >= width ? text : QString(width - text.size(), u'0') + text;
 }
 
 // The longest prefix of text (whole characters) for which fits(prefix) holds; assumes
 // that a longer prefix never fits where a shorter one does not.
-qsizetype LongestFittingPrefix(const QString &text, const std::function<bool(qsizetype)> &fits)
+qsizetype longestFittingPrefix(const QString &text, const std::function<bool(qsizetype)> &fits)
 {
     qsizetype low = 0;
     qsizetype high = text.size();
@@ -210,49 +210,49 @@ qsizetype LongestFittingPrefix(const QString &text, const std::function<bool(qsi
 
 } // namespace
 
-void TZulBreakApart::BreakApart()
+void TZulBreakApart::breakApart()
 {
-    StringList = BreakApartText(BaseString, BreakString, AllowEmptyString, DoubleQuoteMode, CaseSensitive);
+    stringList = breakApartText(baseString, breakString, allowEmptyString, doubleQuoteMode, caseSensitive);
 }
 
-void TZulBreakApart::ReverseBreakApart()
+void TZulBreakApart::reverseBreakApart()
 {
     QString joined;
     bool first = true;
-    for (const QString &piece : std::as_const(StringList)) {
-        if (piece.isEmpty() && !AllowEmptyString)
+    for (const QString &piece : std::as_const(stringList)) {
+        if (piece.isEmpty() && !allowEmptyString)
             continue;
         if (!first)
-            joined += BreakString;
+            joined += breakString;
         first = false;
-        if (DoubleQuoteMode)
+        if (doubleQuoteMode)
             joined += kQuote + piece + kQuote;
         else
             joined += piece;
     }
-    BaseString = joined;
+    baseString = joined;
 }
 
-QStringList BreakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode,
+QStringList breakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode,
                            bool caseSensitive)
 {
-    const QList<QStringView> views = SplitAtSeparator(text, separator, allowEmpty, caseSensitive);
+    const QList<QStringView> views = splitAtSeparator(text, separator, allowEmpty, caseSensitive);
     if (!doubleQuoteMode || !text.contains(kQuote))
-        return ToStrings(views);
-    const bool spans = allowEmpty && (caseSensitive || !IsLettersOnly(separator));
-    return spans ? ToStrings(JoinQuotedPieces<QStringView>(views, separator, allowEmpty))
-                 : JoinQuotedPieces<QString>(views, separator, allowEmpty);
+        return toStrings(views);
+    const bool spans = allowEmpty && (caseSensitive || !isLettersOnly(separator));
+    return spans ? toStrings(joinQuotedPieces<QStringView>(views, separator, allowEmpty))
+                 : joinQuotedPieces<QString>(views, separator, allowEmpty);
 }
 
-QList<QStringView> BreakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode)
+QList<QStringView> breakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode)
 {
-    const QList<QStringView> views = SplitAtSeparator(text, separator, true, true);
+    const QList<QStringView> views = splitAtSeparator(text, separator, true, true);
     if (!doubleQuoteMode || !text.contains(kQuote))
         return views;
-    return JoinQuotedPieces<QStringView>(views, separator, true);
+    return joinQuotedPieces<QStringView>(views, separator, true);
 }
 
-QList<QStringView> SplitTextLineViews(QStringView text)
+QList<QStringView> splitTextLineViews(QStringView text)
 {
     QList<QStringView> lines;
     qsizetype start = 0;
@@ -271,15 +271,15 @@ QList<QStringView> SplitTextLineViews(QStringView text)
     return lines;
 }
 
-QStringList SplitTextLines(const QString &text)
+QStringList splitTextLines(const QString &text)
 {
     QStringList lines;
-    for (QStringView line : SplitTextLineViews(text))
+    for (QStringView line : splitTextLineViews(text))
         lines.append(line.toString());
     return lines;
 }
 
-QString ReplaceAllText(const QString &text, const QString &search, const QString &replacement, bool caseSensitive)
+QString replaceAllText(const QString &text, const QString &search, const QString &replacement, bool caseSensitive)
 {
     if (search.isEmpty())
         return text;
@@ -287,32 +287,32 @@ QString ReplaceAllText(const QString &text, const QString &search, const QString
     return result.replace(search, replacement, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
-QString RemoveAllText(const QString &text, const QString &search)
+QString removeAllText(const QString &text, const QString &search)
 {
-    return ReplaceAllText(text, search, QString(), false);
+    return replaceAllText(text, search, QString(), false);
 }
 
-QString KeepHexDigits(const QString &text)
+QString keepHexDigits(const QString &text)
 {
-    return KeepIf(text, [](const QChar *c) {
+    return keepIf(text, [](const QChar *c) {
         const char16_t u = c->unicode();
         return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
     });
 }
 
-QString CollapseRepeatedChar(const QString &text, QChar character)
+QString collapseRepeatedChar(const QString &text, QChar character)
 {
     const QChar *begin = text.constData();
-    return KeepIf(text,
+    return keepIf(text,
                   [begin, character](const QChar *c) { return c == begin || *c != character || c[-1] != character; });
 }
 
-QString FoldToAscii(const QString &text)
+QString foldToAscii(const QString &text)
 {
     QString result;
     result.reserve(text.size());
     for (QChar c : text) {
-        const char to = c.unicode() >= 0x80 ? FoldChar(c.unicode()) : 0;
+        const char to = c.unicode() >= 0x80 ? foldChar(c.unicode()) : 0;
         if (to != 0)
             result += QLatin1Char(to);
         else if (c == QChar(0x00DF))
@@ -325,7 +325,7 @@ QString FoldToAscii(const QString &text)
     return result;
 }
 
-QString NormalizeQuotes(const QString &text)
+QString normalizeQuotes(const QString &text)
 {
     const auto quoteOf = [](QChar c) -> char16_t {
         switch (c.unicode()) {
@@ -356,12 +356,12 @@ QString NormalizeQuotes(const QString &text)
     return result;
 }
 
-QString StripNonAscii(const QString &text)
+QString stripNonAscii(const QString &text)
 {
-    return KeepIf(text, [](const QChar *c) { return c->unicode() < 0x80; });
+    return keepIf(text, [](const QChar *c) { return c->unicode() < 0x80; });
 }
 
-QString MergeIntoList(const QString &list, const QString &value, const QString &separator, bool appendAlways,
+QString mergeIntoList(const QString &list, const QString &value, const QString &separator, bool appendAlways,
                       bool allowEmpty)
 {
     if (value.isEmpty()) {
@@ -369,34 +369,34 @@ QString MergeIntoList(const QString &list, const QString &value, const QString &
             return list;
         if (appendAlways)
             return list + separator;
-        const QStringList pieces = BreakApartText(list, separator, true);
+        const QStringList pieces = breakApartText(list, separator, true);
         const bool hasEmpty = std::any_of(pieces.cbegin(), pieces.cend(), [](const QString &p) { return p.isEmpty(); });
         return hasEmpty ? list : list + separator;
     }
     if (!appendAlways) {
-        const QStringList pieces = BreakApartText(list, separator, allowEmpty);
+        const QStringList pieces = breakApartText(list, separator, allowEmpty);
         if (pieces.contains(value, Qt::CaseInsensitive))
             return list;
     }
     return list.isEmpty() ? value : list + separator + value;
 }
 
-QString FormatCount(qint64 value, const QLocale &locale)
+QString formatCount(qint64 value, const QLocale &locale)
 {
     if (value == 0)
         return QStringLiteral("0");
     const bool negative = value < 0;
     const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
-    return GroupDigits(magnitude, negative, locale);
+    return groupDigits(magnitude, negative, locale);
 }
 
-QString FormatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale)
+QString formatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale)
 {
     constexpr qint64 kKilo = 1024;
     constexpr qint64 kMega = kKilo * 1024;
     constexpr qint64 kGiga = kMega * 1024;
     auto format = [&locale](qint64 count, const char *suffix) {
-        return FormatCount(count, locale) + QLatin1Char(' ') + QLatin1StringView(suffix);
+        return formatCount(count, locale) + QLatin1Char(' ') + QLatin1StringView(suffix);
     };
     // A non-zero size below the unit still shows as one unit.
     auto atLeastOne = [&format, size](qint64 divisor, const char *suffix) {
@@ -425,7 +425,7 @@ QString FormatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale)
     return format(size, "B");
 }
 
-int PercentOf(qint64 part, qint64 total)
+int percentOf(qint64 part, qint64 total)
 {
     if (total == 0)
         return 0;
@@ -446,15 +446,15 @@ int PercentOf(qint64 part, qint64 total)
     return static_cast<int>(negative ? -quotient : quotient);
 }
 
-QString ShortDateToIso(const QString &date, const QString &systemShortDateFormat)
+QString shortDateToIso(const QString &date, const QString &systemShortDateFormat)
 {
     QString text = date;
     text.replace(u'/', u'-');
-    QStringList pieces = BreakApartText(text, QStringLiteral("-"), false);
+    QStringList pieces = breakApartText(text, QStringLiteral("-"), false);
     if (pieces.size() != 3 || pieces[0].size() == 4)
         return date;
-    pieces[0] = PadLeft(pieces[0], 2);
-    pieces[1] = PadLeft(pieces[1], 2);
+    pieces[0] = padLeft(pieces[0], 2);
+    pieces[1] = padLeft(pieces[1], 2);
     if (pieces[2].size() == 2)
         pieces[2].prepend(pieces[2].toInt() >= 50 ? QLatin1StringView("19") : QLatin1StringView("20"));
     const bool monthFirst = systemShortDateFormat.toLower() == QLatin1StringView("mm/dd/yyyy");
@@ -463,12 +463,12 @@ QString ShortDateToIso(const QString &date, const QString &systemShortDateFormat
     return pieces[2] + u'-' + month + u'-' + day;
 }
 
-QString ShortDateToIso(const QString &date)
+QString shortDateToIso(const QString &date)
 {
-    return ShortDateToIso(date, QLocale::system().dateFormat(QLocale::ShortFormat));
+    return shortDateToIso(date, QLocale::system().dateFormat(QLocale::ShortFormat));
 }
 
-QString FileSHA256(const QString &fileName, QString *error)
+QString fileShA256(const QString &fileName, QString *error)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -500,7 +500,7 @@ QString FileSHA256(const QString &fileName, QString *error)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest.data()), length).toHex());
 }
 
-QString CompactPathText(const QString &path, int width, EllipsisKind kind,
+QString compactPathText(const QString &path, int width, EllipsisKind kind,
                         const std::function<int(const QString &)> &measure)
 {
     const QString ellipsis = QStringLiteral("...");
@@ -514,7 +514,7 @@ QString CompactPathText(const QString &path, int width, EllipsisKind kind,
 
     auto endElided = [&](const QString &source) {
         const qsizetype keep =
-            LongestFittingPrefix(source, [&](qsizetype n) { return measure(source.left(n) + ellipsis) <= width; });
+            longestFittingPrefix(source, [&](qsizetype n) { return measure(source.left(n) + ellipsis) <= width; });
         return source.left(keep) + ellipsis;
     };
 
@@ -529,7 +529,7 @@ QString CompactPathText(const QString &path, int width, EllipsisKind kind,
         if (measure(ellipsis + tail) > width) {
             result = endElided(tail);
         } else {
-            const qsizetype keep = LongestFittingPrefix(
+            const qsizetype keep = longestFittingPrefix(
                 head, [&](qsizetype n) { return measure(head.left(n) + ellipsis + tail) <= width; });
             result = head.left(keep) + ellipsis + tail;
         }

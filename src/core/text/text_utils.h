@@ -9,73 +9,73 @@
 // Splits a text at a separator into pieces and joins pieces again.
 class TZulBreakApart {
 public:
-    bool AllowEmptyString = false;
-    QString BreakString;
-    QString BaseString;
+    bool allowEmptyString = false;
+    QString breakString;
+    QString baseString;
     // Only a separator made of letters is ever searched without regard to case.
-    bool CaseSensitive = false;
+    bool caseSensitive = false;
     // Pieces enclosed in double quotes may contain the separator.
-    bool DoubleQuoteMode = false;
-    QStringList StringList;
+    bool doubleQuoteMode = false;
+    QStringList stringList;
 
     // BaseString -> StringList.
-    void BreakApart();
+    void breakApart();
     // StringList -> BaseString.
-    void ReverseBreakApart();
+    void reverseBreakApart();
 };
 
 // BreakApart in one call.
-QStringList BreakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
+QStringList breakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
                            bool caseSensitive = true);
 // BreakApartText with empty pieces kept and the separator matched exactly, as views into
 // text: nothing is copied, for large files split line by line.
-QList<QStringView> BreakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode);
+QList<QStringView> breakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode);
 
 // The lines of a text ended by CR LF, LF or CR; a line break at the very end makes no
 // extra empty line.
-QStringList SplitTextLines(const QString &text);
+QStringList splitTextLines(const QString &text);
 // The same lines as views into text, for large files read once.
-QList<QStringView> SplitTextLineViews(QStringView text);
+QList<QStringView> splitTextLineViews(QStringView text);
 
 // Every occurrence, left to right without overlap.
-QString ReplaceAllText(const QString &text, const QString &search, const QString &replacement, bool caseSensitive);
-QString RemoveAllText(const QString &text, const QString &search);
-QString KeepHexDigits(const QString &text);
+QString replaceAllText(const QString &text, const QString &search, const QString &replacement, bool caseSensitive);
+QString removeAllText(const QString &text, const QString &search);
+QString keepHexDigits(const QString &text);
 // Runs of the character become one.
-QString CollapseRepeatedChar(const QString &text, QChar character);
+QString collapseRepeatedChar(const QString &text, QChar character);
 // Accented and look-alike letters become ASCII letters.
-QString FoldToAscii(const QString &text);
+QString foldToAscii(const QString &text);
 // Typographic quotes become ' and ".
-QString NormalizeQuotes(const QString &text);
-QString StripNonAscii(const QString &text);
+QString normalizeQuotes(const QString &text);
+QString stripNonAscii(const QString &text);
 
 // Adds value to the separated list (see the rules in the source); appendAlways keeps
 // duplicates, allowEmpty keeps empty values.
-QString MergeIntoList(const QString &list, const QString &value, const QString &separator, bool appendAlways,
+QString mergeIntoList(const QString &list, const QString &value, const QString &separator, bool appendAlways,
                       bool allowEmpty);
 
 enum class ByteSizeUnit { Auto, Bytes, KiloBytes, MegaBytes, GigaBytes };
 
 // "1,024 KB": whole units (truncated), thousands separator of the locale.
-QString FormatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale = QLocale());
+QString formatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale = QLocale());
 // "#,###" with the locale's thousands separator; zero is "0".
-QString FormatCount(qint64 value, const QLocale &locale = QLocale());
+QString formatCount(qint64 value, const QLocale &locale = QLocale());
 // part / total * 100, halves to even; 0 for a total of 0.
-int PercentOf(qint64 part, qint64 total);
+int percentOf(qint64 part, qint64 total);
 
 // The user's short-date text of a date ("4/7/99") as "yyyy-mm-dd"; texts that are not three
 // pieces or already start with the year come back unchanged. Month first only when the
 // system's short date format is exactly "mm/dd/yyyy" (ignoring case).
-QString ShortDateToIso(const QString &date, const QString &systemShortDateFormat);
-QString ShortDateToIso(const QString &date);
+QString shortDateToIso(const QString &date, const QString &systemShortDateFormat);
+QString shortDateToIso(const QString &date);
 
 // The SHA-256 digest of the file as 64 lower-case hex digits; empty when the file does not
 // exist or cannot be read (*error then holds the reason when the file exists).
-QString FileSHA256(const QString &fileName, QString *error = nullptr);
+QString fileShA256(const QString &fileName, QString *error = nullptr);
 
 enum class EllipsisKind { Path = 0, End = 1 };
 
 // Shortens a path or URL so that measure(text) fits width, replacing middle components
 // (Path) or the end (End) with "...". The caller measures, so this needs no font.
-QString CompactPathText(const QString &path, int width, EllipsisKind kind,
+QString compactPathText(const QString &path, int width, EllipsisKind kind,
                         const std::function<int(const QString &)> &measure);

@@ -24,7 +24,7 @@ constexpr std::array<Entity, 5> kEntities{{
     {QLatin1StringView("&apos;"), QLatin1StringView("'")},
 }};
 
-bool ReadWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
+bool readWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -39,7 +39,7 @@ bool ReadWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
 
 } // namespace
 
-QString UnescapeXML(const QString &text, bool keepApostrophe)
+QString unescapeXml(const QString &text, bool keepApostrophe)
 {
     QString result = text;
     for (const Entity &entity : kEntities) {
@@ -50,9 +50,9 @@ QString UnescapeXML(const QString &text, bool keepApostrophe)
     return result;
 }
 
-QString EscapeXML(const QString &text, bool keepApostrophe)
+QString escapeXml(const QString &text, bool keepApostrophe)
 {
-    QString result = UnescapeXML(text, keepApostrophe);
+    QString result = unescapeXml(text, keepApostrophe);
     for (const Entity &entity : kEntities) {
         if (keepApostrophe && entity.character == QLatin1StringView("'"))
             continue;
@@ -61,7 +61,7 @@ QString EscapeXML(const QString &text, bool keepApostrophe)
     return result;
 }
 
-QString FirstLineOf(QByteArrayView bytes)
+QString firstLineOf(QByteArrayView bytes)
 {
     QString line;
     for (char c : bytes) {
@@ -73,7 +73,7 @@ QString FirstLineOf(QByteArrayView bytes)
     return line;
 }
 
-QString ReadFirstLine(const QString &fileName, QString *error)
+QString readFirstLine(const QString &fileName, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -93,20 +93,20 @@ QString ReadFirstLine(const QString &fileName, QString *error)
         if (block.contains('\r') || block.contains('\n'))
             break;
     }
-    return FirstLineOf(head);
+    return firstLineOf(head);
 }
 
-bool IsXMLFile(const QString &fileName, QString *error)
+bool isXmlFile(const QString &fileName, QString *error)
 {
-    return ReadFirstLine(fileName, error).contains(QLatin1StringView("<?xml"));
+    return readFirstLine(fileName, error).contains(QLatin1StringView("<?xml"));
 }
 
-QStringList CommentLinesOf(QByteArrayView utf8)
+QStringList commentLinesOf(QByteArrayView utf8)
 {
     // Comments are rare and files large: jump from one "<!--" to the next.
     const std::string_view text(utf8.data(), std::size_t(utf8.size()));
-    constexpr std::string_view open = "<!--";
-    constexpr std::string_view close = "-->";
+    constexpr std::string_view kOpen = "<!--";
+    constexpr std::string_view kClose = "-->";
     const auto lineEndFrom = [&](std::size_t from) {
         const std::size_t end = text.find_first_of("\r\n", from);
         return end == std::string_view::npos ? text.size() : end;
@@ -118,18 +118,18 @@ QStringList CommentLinesOf(QByteArrayView utf8)
 
     QStringList kept;
     std::size_t from = 0;
-    for (std::size_t start; (start = text.find(open, from)) != std::string_view::npos;) {
+    for (std::size_t start; (start = text.find(kOpen, from)) != std::string_view::npos;) {
         if (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r') {
-            from = start + open.size();
+            from = start + kOpen.size();
             continue;
         }
         QStringList block;
         std::size_t lineStart = start;
-        std::size_t searchFrom = start + open.size();
+        std::size_t searchFrom = start + kOpen.size();
         std::size_t lineEnd = lineEndFrom(lineStart);
         bool closed = false;
         for (;;) {
-            const std::size_t end = text.substr(0, lineEnd).find(close, searchFrom);
+            const std::size_t end = text.substr(0, lineEnd).find(kClose, searchFrom);
             if (end == std::string_view::npos) {
                 block.append(QString::fromUtf8(text.substr(lineStart, lineEnd - lineStart)));
                 if (lineEnd >= text.size())
@@ -139,12 +139,12 @@ QStringList CommentLinesOf(QByteArrayView utf8)
                 lineEnd = lineEndFrom(lineStart);
                 continue;
             }
-            const std::size_t afterEnd = end + close.size();
+            const std::size_t afterEnd = end + kClose.size();
             std::size_t next = afterEnd;
             while (next < lineEnd && (text[next] == ' ' || text[next] == '\t'))
                 ++next;
-            if (text.substr(next, lineEnd - next).starts_with(open)) {
-                searchFrom = next + open.size(); // another comment follows on the same line
+            if (text.substr(next, lineEnd - next).starts_with(kOpen)) {
+                searchFrom = next + kOpen.size(); // another comment follows on the same line
                 continue;
             }
             // Markup after the comment on its last line is no part of it.
@@ -157,21 +157,21 @@ QStringList CommentLinesOf(QByteArrayView utf8)
             kept += block;
             from = lineEnd;
         } else {
-            from = start + open.size();
+            from = start + kOpen.size();
         }
     }
     return kept;
 }
 
-void LoadXMLCommentLines(QStringList &lines, const QString &fileName)
+void loadXmlCommentLines(QStringList &lines, const QString &fileName)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, &bytes, nullptr))
+    if (!readWholeFile(fileName, &bytes, nullptr))
         return;
-    lines = CommentLinesOf(QByteArrayView(DecodeText(bytes).toUtf8()));
+    lines = commentLinesOf(QByteArrayView(decodeText(bytes).toUtf8()));
 }
 
-int CountXMLNodes(const pugi::xml_document &document)
+int countXmlNodes(const pugi::xml_document &document)
 {
     const pugi::xml_node root = document.document_element();
     if (!root)

@@ -14,7 +14,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About Tessaly"));
 
-    const qint64 memory = MemoryInUseBytes();
+    const qint64 memory = memoryInUseBytes();
     const QString memoryText =
         memory < 0 ? tr("unknown") : QLocale().formattedDataSize(memory, 1, QLocale::DataSizeTraditionalFormat);
     auto *text = new QLabel(this);

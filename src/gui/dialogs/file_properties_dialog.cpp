@@ -40,7 +40,7 @@ FilePropertiesDialog::FilePropertiesDialog(QWidget *parent) : QDialog(parent)
     datasetBox->setObjectName(QStringLiteral("DatasetRadioGroup"));
     auto *datasetLayout = new QVBoxLayout(datasetBox);
     datasets_ = new QButtonGroup(this);
-    for (const CategoryInfo &info : AllCategories()) {
+    for (const CategoryInfo &info : allCategories()) {
         auto *button = new QRadioButton(info.keyText(), datasetBox);
         button->setObjectName(QStringLiteral("DatasetRadioButton") + info.keyText());
         datasets_->addButton(button, int(info.id));

@@ -4,5 +4,5 @@
 
 bool DesktopShell::open(const QString &fileOrUrl)
 {
-    return QDesktopServices::openUrl(ShellTarget(fileOrUrl));
+    return QDesktopServices::openUrl(shellTarget(fileOrUrl));
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-QString Run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+QString run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(mode);
@@ -23,10 +23,10 @@ QString Run(QWidget *parent, const FileDialogRequest &request, QFileDialog::Acce
 
 QString QtFileDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return Run(parent, request, QFileDialog::AcceptOpen);
+    return run(parent, request, QFileDialog::AcceptOpen);
 }
 
 QString QtFileDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return Run(parent, request, QFileDialog::AcceptSave);
+    return run(parent, request, QFileDialog::AcceptSave);
 }

@@ -6,16 +6,16 @@
 namespace {
 
 // The box texts join a second line with a carriage return; Qt breaks lines at line feeds.
-QString BoxText(const QString &text)
+QString boxText(const QString &text)
 {
     QString shown = text;
     return shown.replace(u'\r', u'\n');
 }
 
-int Show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+int show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, caption, BoxText(text), buttons, parent);
+    QMessageBox box(icon, caption, boxText(text), buttons, parent);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -24,31 +24,31 @@ int Show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const 
 
 void MessageBoxPrompts::error(const QString &text)
 {
-    Show(parent_, QMessageBox::Critical, QApplication::translate("Prompts", "Error"), text, QMessageBox::Ok,
+    show(parent_, QMessageBox::Critical, QApplication::translate("Prompts", "Error"), text, QMessageBox::Ok,
          QMessageBox::Ok);
 }
 
 void MessageBoxPrompts::warning(const QString &text)
 {
-    Show(parent_, QMessageBox::Warning, QApplication::translate("Prompts", "Warning"), text, QMessageBox::Ok,
+    show(parent_, QMessageBox::Warning, QApplication::translate("Prompts", "Warning"), text, QMessageBox::Ok,
          QMessageBox::Ok);
 }
 
 void MessageBoxPrompts::information(const QString &text)
 {
-    Show(parent_, QMessageBox::Information, QApplication::translate("Prompts", "Information"), text,
+    show(parent_, QMessageBox::Information, QApplication::translate("Prompts", "Information"), text,
          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompts::confirm(const QString &text)
 {
-    return Show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
+    return show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 UserPrompts::Answer MessageBoxPrompts::confirmAll(const QString &text)
 {
-    const int button = Show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
+    const int button = show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll,
                             QMessageBox::Yes);
     switch (button) {
@@ -61,6 +61,6 @@ UserPrompts::Answer MessageBoxPrompts::confirmAll(const QString &text)
 
 void MessageBoxPrompts::searchResults(const QString &text)
 {
-    Show(parent_, QMessageBox::NoIcon, QApplication::translate("Prompts", "Search Results"), text, QMessageBox::Ok,
+    show(parent_, QMessageBox::NoIcon, QApplication::translate("Prompts", "Search Results"), text, QMessageBox::Ok,
          QMessageBox::Ok);
 }

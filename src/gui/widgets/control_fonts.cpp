@@ -5,19 +5,19 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-QFont DefaultFont(DefaultFontKind)
+QFont defaultFont(DefaultFontKind)
 {
     // Linux desktops name one general font for menus, dialogs and documents alike; the
     // kinds stay apart so a platform with a separate document font can use it here.
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
-void ApplyDefaultFont(QFont &font, DefaultFontKind kind)
+void applyDefaultFont(QFont &font, DefaultFontKind kind)
 {
-    font = DefaultFont(kind == DefaultFontKind::Automatic ? DefaultFontKind::Interface : kind);
+    font = defaultFont(kind == DefaultFontKind::Automatic ? DefaultFontKind::Interface : kind);
 }
 
-void ApplyDefaultFont(QWidget *widget, DefaultFontKind kind)
+void applyDefaultFont(QWidget *widget, DefaultFontKind kind)
 {
     if (!widget)
         return;
@@ -25,5 +25,5 @@ void ApplyDefaultFont(QWidget *widget, DefaultFontKind kind)
         const bool editsText = qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
         kind = editsText ? DefaultFontKind::Text : DefaultFontKind::Interface;
     }
-    widget->setFont(DefaultFont(kind));
+    widget->setFont(defaultFont(kind));
 }

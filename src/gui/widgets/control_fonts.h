@@ -7,7 +7,7 @@ class QWidget;
 // text-editing controls and the interface font for everything else.
 enum class DefaultFontKind { Automatic = 0, Interface = 1, Text = 2 };
 
-QFont DefaultFont(DefaultFontKind kind);
-void ApplyDefaultFont(QFont &font, DefaultFontKind kind = DefaultFontKind::Automatic);
+QFont defaultFont(DefaultFontKind kind);
+void applyDefaultFont(QFont &font, DefaultFontKind kind = DefaultFontKind::Automatic);
 // The widget's children inherit the font unless they set their own.
-void ApplyDefaultFont(QWidget *widget, DefaultFontKind kind = DefaultFontKind::Automatic);
+void applyDefaultFont(QWidget *widget, DefaultFontKind kind = DefaultFontKind::Automatic);

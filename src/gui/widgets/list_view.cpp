@@ -116,18 +116,18 @@ TZulListView::SortArrow TZulListView::sortArrow(int column) const
 
 void TZulListView::columnClicked(int column)
 {
-    Sort(column, column != lastSortIndex_ || !lastSortAscending_);
+    sort(column, column != lastSortIndex_ || !lastSortAscending_);
 }
 
-void TZulListView::Sort(int columnIndex, bool sortAscending)
+void TZulListView::sort(int columnIndex, bool sortAscending)
 {
     if (!model() || model()->columnCount() == 0)
         return;
-    ShowSortedBy(columnIndex, sortAscending);
+    showSortedBy(columnIndex, sortAscending);
     sortRows();
 }
 
-void TZulListView::ShowSortedBy(int columnIndex, bool sortAscending)
+void TZulListView::showSortedBy(int columnIndex, bool sortAscending)
 {
     if (!model() || model()->columnCount() == 0)
         return;
@@ -136,10 +136,10 @@ void TZulListView::ShowSortedBy(int columnIndex, bool sortAscending)
     header_->setArrow(columnIndex, sortAscending);
 }
 
-void TZulListView::SortAsIs()
+void TZulListView::sortAsIs()
 {
     if (lastSortIndex_ != -1)
-        Sort(lastSortIndex_, lastSortAscending_);
+        sort(lastSortIndex_, lastSortAscending_);
 }
 
 void TZulListView::sortRows()
@@ -154,7 +154,7 @@ void TZulListView::sortRows()
     for (int row = 0; row < count; ++row)
         texts[std::size_t(row)] = model()->data(model()->index(row, column), Qt::DisplayRole).toString();
     if (!onCustomSort_) {
-        const std::vector<int> order = SortOrder(texts, lastSortAscending_, factory);
+        const std::vector<int> order = sortOrder(texts, lastSortAscending_, factory);
         if (!std::is_sorted(order.begin(), order.end()))
             rows->applyRowOrder(order);
         return;
@@ -214,7 +214,7 @@ int TZulListView::selectedRowCount() const
     return int(selectedRowsInOrder().size());
 }
 
-void TZulListView::Find()
+void TZulListView::find()
 {
     findState_.reset();
     createFindDialog(QString());
@@ -223,20 +223,20 @@ void TZulListView::Find()
     findDialog_->activateWindow();
 }
 
-void TZulListView::FindText(const QString &text)
+void TZulListView::findText(const QString &text)
 {
     findState_.reset();
     createFindDialog(text);
-    FindNext();
+    findNext();
 }
 
-void TZulListView::FindNext()
+void TZulListView::findNext()
 {
     if (findDialog_ && !findEdit_->text().isEmpty())
         searchStep();
 }
 
-void TZulListView::FindRefresh()
+void TZulListView::findRefresh()
 {
     findState_.refresh(firstSelectedRow());
 }
@@ -282,7 +282,7 @@ void TZulListView::createFindDialog(const QString &text)
 
     connect(findEdit_, &QLineEdit::textChanged, findNext,
             [findNext](const QString &current) { findNext->setEnabled(!current.isEmpty()); });
-    connect(findNext, &QPushButton::clicked, this, &TZulListView::FindNext);
+    connect(findNext, &QPushButton::clicked, this, &TZulListView::findNext);
     connect(cancel, &QPushButton::clicked, findDialog_, &QDialog::close);
 }
 
@@ -316,7 +316,7 @@ void TZulListView::searchStep()
     } else {
         findState_.finish(step);
         if (prompts_)
-            prompts_->searchResults(FindStepMessage(step.outcome, findText));
+            prompts_->searchResults(findStepMessage(step.outcome, findText));
     }
     setFocus();
 }

@@ -34,25 +34,25 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
 
-    void Sort(int columnIndex, bool sortAscending);
+    void sort(int columnIndex, bool sortAscending);
     // Records a sort the rows already stand in (the reader sorts what it reads) and shows its
     // arrow, without sorting again.
-    void ShowSortedBy(int columnIndex, bool sortAscending);
+    void showSortedBy(int columnIndex, bool sortAscending);
     // Repeats the last sort; nothing when the list was never sorted.
-    void SortAsIs();
-    int LastSortIndex() const { return lastSortIndex_; }
-    bool LastSortAscending() const { return lastSortAscending_; }
+    void sortAsIs();
+    int lastSortIndex() const { return lastSortIndex_; }
+    bool lastSortAscending() const { return lastSortAscending_; }
     SortArrow sortArrow(int column) const;
 
     // Resets the search and shows an empty find box (modeless).
-    void Find();
+    void find();
     // One search step, when there is a find box with a text.
-    void FindNext();
+    void findNext();
     // Resets the search, makes a hidden find box holding the text and runs one step.
-    void FindText(const QString &text);
+    void findText(const QString &text);
     // The next step starts at the selected row (the first row when none is selected).
-    void FindRefresh();
-    TFindOptions FindOptions() const { return findOptions_; }
+    void findRefresh();
+    TFindOptions findOptions() const { return findOptions_; }
     void setFindOptions(TFindOptions options) { findOptions_ = options; }
     // The find box of the last Find or FindText, or null.
     QDialog *findDialog() const { return findDialog_; }
@@ -91,7 +91,7 @@ private:
     QDialog *findDialog_ = nullptr;
     QLineEdit *findEdit_ = nullptr;
     FindState findState_;
-    TFindOptions findOptions_ = foIgnoreAccentedChars;
+    TFindOptions findOptions_ = TFindOption::IgnoreAccentedChars;
     int lastSortIndex_ = -1;
     bool lastSortAscending_ = true;
     CustomSortHook onCustomSort_;

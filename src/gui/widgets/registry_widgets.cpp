@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void SetFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window)
+void setFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window)
 {
     FormPlacement placement;
     if (window.isMinimized())
@@ -18,12 +18,12 @@ void SetFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const
     placement.left = geometry.left();
     placement.top = geometry.top();
     placement.width = geometry.width();
-    registry.SetFormPlacement(valuePath, placement);
+    registry.setFormPlacement(valuePath, placement);
 }
 
-void GetFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault)
+void getFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault)
 {
-    const QString text = registry.GetValueDefault(valuePath, QString());
+    const QString text = registry.getValueDefault(valuePath, QString());
     if (text.isEmpty()) {
         if (centerDefault && window.screen()) {
             const QRect screen = window.screen()->geometry();
@@ -32,7 +32,7 @@ void GetFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath,
         }
         return;
     }
-    const std::optional<ParsedPlacement> placement = ParseFormPlacementText(text);
+    const std::optional<ParsedPlacement> placement = parseFormPlacementText(text);
     if (!placement)
         return;
     window.setGeometry(placement->left, placement->top, placement->width, placement->height);
@@ -44,17 +44,17 @@ void GetFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath,
         window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
-void SetListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header)
+void setListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header)
 {
     QList<int> widths;
     for (int column = 0; column < header.count(); ++column)
         widths.append(header.sectionSize(column));
-    registry.SetColumnWidths(valuePath, widths);
+    registry.setColumnWidths(valuePath, widths);
 }
 
-void GetListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header)
+void getListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header)
 {
-    const QList<std::optional<int>> widths = registry.GetColumnWidths(valuePath);
+    const QList<std::optional<int>> widths = registry.getColumnWidths(valuePath);
     // Widths beyond the list's columns are ignored.
     for (int column = 0; column < header.count() && column < widths.size(); ++column) {
         if (widths[column])
@@ -62,20 +62,20 @@ void GetListViewInfo(const TZulRegistryEnhanced &registry, const QString &valueP
     }
 }
 
-void SetMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu)
+void setMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu)
 {
     QStringList captions;
     for (const QAction *action : menu.actions()) {
         if (!action->isSeparator())
             captions.append(action->text());
     }
-    registry.SetMenuEntries(subKey, captions);
+    registry.setMenuEntries(subKey, captions);
 }
 
-void GetMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
+void getMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
              const std::function<void(QAction *)> &onClick)
 {
-    const std::optional<QStringList> captions = registry.GetMenuEntries(subKey);
+    const std::optional<QStringList> captions = registry.getMenuEntries(subKey);
     if (!captions)
         return;
     menu.clear();
@@ -85,20 +85,20 @@ void GetMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu 
     }
 }
 
-void SetCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list)
+void setCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list)
 {
     QList<CheckListEntry> entries;
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem *item = list.item(row);
         entries.append({item->text(), item->checkState() != Qt::Unchecked});
     }
-    registry.SetCheckListEntries(subKey, entries);
+    registry.setCheckListEntries(subKey, entries);
 }
 
-void GetCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
+void getCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
                      bool checkAllFirstTime)
 {
-    const std::optional<QList<CheckListEntry>> entries = registry.GetCheckListEntries(subKey);
+    const std::optional<QList<CheckListEntry>> entries = registry.getCheckListEntries(subKey);
     if (!entries) {
         if (checkAllFirstTime) {
             for (int row = 0; row < list.count(); ++row)

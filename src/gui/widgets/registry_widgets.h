@@ -14,22 +14,22 @@ class QWidget;
 // core's.
 
 // Stores the window's placement; a maximized window keeps its normal size for later.
-void SetFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window);
+void setFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window);
 // Restores it; without a stored placement, centres the window when centerDefault is set.
-void GetFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault);
+void getFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault);
 
 // Column widths of a list, in column order.
-void SetListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header);
-void GetListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header);
+void setListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header);
+void getListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header);
 
 // The captions of the menu's entries, separators left out.
-void SetMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu);
+void setMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu);
 // Replaces the menu's entries when the key exists; every entry calls onClick.
-void GetMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
+void getMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
              const std::function<void(QAction *)> &onClick);
 
 // Items and check marks of a check list.
-void SetCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list);
+void setCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list);
 // Replaces the items when the key exists; otherwise checks every item when checkAllFirstTime.
-void GetCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
+void getCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
                      bool checkAllFirstTime);

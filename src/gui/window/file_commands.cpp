@@ -23,7 +23,7 @@ const QString kXmlFilter = QStringLiteral("XML files (*.xml);;All files (*.*)");
 
 } // namespace
 
-bool HasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity)
+bool hasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity)
 {
     return QFileInfo(fileName).fileName().endsWith(QLatin1StringView(".xml"), sensitivity);
 }
@@ -36,7 +36,7 @@ QString FileCommands::documentFolder() const
     return fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
 }
 
-void FileCommands::SaveCurrent()
+void FileCommands::saveCurrent()
 {
     const FingerprintDocument &document = window_.document();
     const bool unsavedNew = !document.isEmpty() && document.fileName().isEmpty();
@@ -50,7 +50,7 @@ void FileCommands::SaveCurrent()
 
 void FileCommands::newDocument()
 {
-    SaveCurrent();
+    saveCurrent();
     const QDate today = window_.services().clock->today();
     FileProperties properties;
     properties.created = today;
@@ -63,29 +63,29 @@ void FileCommands::newDocument()
         return;
     window_.services().progress->setStatusText(QString());
     window_.services().progress->setRange(0, 0);
-    ApplyNewDocument(window_.document(), dialog.properties());
+    applyNewDocument(window_.document(), dialog.properties());
     window_.rebuildTestPane();
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
 }
 
 void FileCommands::open()
 {
-    SaveCurrent();
+    saveCurrent();
     FileDialogRequest request;
     request.title = tr("Open");
     request.folder = documentFolder().isEmpty() ? window_.commonDefFilesPath() : documentFolder();
     request.filter = kXmlFilter;
     request.defaultSuffix = QStringLiteral("xml");
     const QString fileName = window_.environment().fileDialogs->openFileName(&window_, request);
-    if (!fileName.isEmpty() && HasXmlExtension(fileName, Qt::CaseSensitive))
+    if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
         openFile(fileName);
 }
 
 void FileCommands::openRecent(const QString &fileName)
 {
-    SaveCurrent();
+    saveCurrent();
     if (QFileInfo(fileName).isFile()) {
-        if (HasXmlExtension(fileName, Qt::CaseInsensitive))
+        if (hasXmlExtension(fileName, Qt::CaseInsensitive))
             openFile(fileName);
         return;
     }
@@ -97,18 +97,18 @@ void FileCommands::openRecent(const QString &fileName)
 void FileCommands::openDropped(const QStringList &fileNames)
 {
     for (QString fileName : fileNames) {
-        if (IsShellLink(fileName)) {
+        if (isShellLink(fileName)) {
             TZulShellLink link;
-            link.FileName = fileName;
+            link.fileName = fileName;
             try {
-                link.Read();
-                fileName = link.Target;
+                link.read();
+                fileName = link.target;
             } catch (const EZulShellLink &) {
                 continue; // a broken link opens nothing
             }
         }
-        if (HasXmlExtension(fileName, Qt::CaseInsensitive)) {
-            SaveCurrent();
+        if (hasXmlExtension(fileName, Qt::CaseInsensitive)) {
+            saveCurrent();
             openFile(fileName);
         }
     }
@@ -117,7 +117,7 @@ void FileCommands::openDropped(const QStringList &fileNames)
 void FileCommands::openFile(const QString &fileName)
 {
     window_.beginLongOperation(true);
-    const OpenResult result = OpenXMLFile(window_.document(), fileName, window_.services());
+    const OpenResult result = openXmlFile(window_.document(), fileName, window_.services());
     if (result.opened()) {
         if (!result.merged && fileName != kClipboardSentinel)
             window_.addRecentFile(fileName);
@@ -126,7 +126,7 @@ void FileCommands::openFile(const QString &fileName)
         window_.services().progress->finish();
         window_.showOpenedDocument();
     }
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
     window_.endLongOperation();
 }
 
@@ -134,11 +134,11 @@ bool FileCommands::writeFile(const QString &fileName)
 {
     window_.beginLongOperation(false);
     const bool written =
-        SaveXMLFile(window_.document(), fileName, SaveSettings{window_.options().defaultAuthorEmailAddress},
+        saveXmlFile(window_.document(), fileName, SaveSettings{window_.options().defaultAuthorEmailAddress},
                     window_.services());
     if (written)
         window_.addRecentFile(fileName);
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
     window_.endLongOperation();
     return written;
 }
@@ -162,7 +162,7 @@ void FileCommands::saveAs()
     request.defaultSuffix = QStringLiteral("xml");
     request.confirmOverwrite = window_.options().promptBeforeOverwritingFiles;
     const QString fileName = window_.environment().fileDialogs->saveFileName(&window_, request);
-    if (!fileName.isEmpty() && HasXmlExtension(fileName, Qt::CaseSensitive))
+    if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
         writeFile(fileName);
 }
 
@@ -183,19 +183,19 @@ void FileCommands::exportCsv()
         return;
 
     window_.beginLongOperation(true);
-    const int exported = ExportFingerprintsToCSVFile(window_.document(), fileName, window_.services());
-    window_.UpdateStatusBar();
+    const int exported = exportFingerprintsToCsvFile(window_.document(), fileName, window_.services());
+    window_.updateStatusBar();
     window_.endLongOperation();
     // A failed write has been reported as an error already.
     if (exported > 0 || window_.document().isEmpty())
-        window_.services().prompts->information(ExportedMessage(exported));
+        window_.services().prompts->information(exportedMessage(exported));
 }
 
 void FileCommands::properties()
 {
     FileProperties properties;
     QString error;
-    if (!FilePropertiesOf(window_.document(), window_.services().clock->today(), &properties, &error)) {
+    if (!filePropertiesOf(window_.document(), window_.services().clock->today(), &properties, &error)) {
         window_.services().prompts->error(error);
         return;
     }
@@ -203,20 +203,20 @@ void FileCommands::properties()
     dialog.setProperties(properties);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (ApplyFileProperties(window_.document(), dialog.properties(), *window_.services().prompts))
+    if (applyFileProperties(window_.document(), dialog.properties(), *window_.services().prompts))
         window_.rebuildTestPane();
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
 }
 
-bool EditFile(Shell &shell, const QString &editorPath, const QString &fileName)
+bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
 {
     TZulAppExec launcher(shell);
     const QFileInfo editor(editorPath);
     launcher.setExePath(editor.path() == QLatin1StringView(".") ? QString() : editor.path());
-    launcher.ExeName = editor.fileName();
-    launcher.ExeParams = {u'"' + fileName + u'"'};
+    launcher.exeName = editor.fileName();
+    launcher.exeParams = {u'"' + fileName + u'"'};
     try {
-        launcher.Execute();
+        launcher.execute();
     } catch (const EZulError &) {
         // The command shows no message of its own.
     }
@@ -228,6 +228,6 @@ void FileCommands::editInExternalEditor()
     const QString fileName = window_.document().fileName();
     if (!QFileInfo(fileName).isFile())
         return;
-    SaveCurrent();
-    EditFile(*window_.services().shell, window_.options().editorPath, fileName);
+    saveCurrent();
+    editFile(*window_.services().shell, window_.options().editorPath, fileName);
 }

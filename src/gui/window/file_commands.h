@@ -26,7 +26,7 @@ public:
     // Opens the document's file in the user's text editor (after the save question).
     void editInExternalEditor();
     // "Do you want to save the current file?" when there is something to lose.
-    void SaveCurrent();
+    void saveCurrent();
 
     // Reads a file (or the clipboard sentinel) into the document with the window's effects.
     void openFile(const QString &fileName);
@@ -41,7 +41,7 @@ private:
 
 // Starts editorPath with the quoted file name as its one parameter; the launcher's errors
 // are swallowed. Always true.
-bool EditFile(Shell &shell, const QString &editorPath, const QString &fileName);
+bool editFile(Shell &shell, const QString &editorPath, const QString &fileName);
 
 // ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).
-bool HasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity);
+bool hasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity);

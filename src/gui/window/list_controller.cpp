@@ -13,7 +13,7 @@
 
 namespace {
 
-QAction *AddItem(QMenu *menu, const QString &text, const char *name)
+QAction *addItem(QMenu *menu, const QString &text, const char *name)
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
@@ -21,7 +21,7 @@ QAction *AddItem(QMenu *menu, const QString &text, const char *name)
 }
 
 // The bold default item of a popup: run by double-click and Enter.
-void SetDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *addModify)
+void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *addModify)
 {
     menu->setDefaultAction(item == ListAction::Properties ? properties : addModify);
 }
@@ -38,13 +38,13 @@ ListController::ListController(MainWindow &window, TZulListView *fingerprints, F
 
     connect(fingerprints_, &TZulListView::listClicked, this, [this] {
         showTestsOfSelection();
-        fingerprints_->FindRefresh();
+        fingerprints_->findRefresh();
     });
     connect(fingerprints_, &TZulListView::keyReleased, this, [this] {
         if (fingerprints_->selectedRowCount() > 0)
             showTestsOfSelection();
     });
-    connect(tests_, &TZulListView::listClicked, tests_, &TZulListView::FindRefresh);
+    connect(tests_, &TZulListView::listClicked, tests_, &TZulListView::findRefresh);
     fingerprints_->installEventFilter(this);
     tests_->installEventFilter(this);
 }
@@ -53,20 +53,20 @@ void ListController::createFingerprintMenu()
 {
     fingerprintMenu_ = new QMenu(fingerprints_);
     fingerprintMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    fingerprintProperties_ = AddItem(fingerprintMenu_, tr("Properties"), "FingerprintPropertiesItem");
+    fingerprintProperties_ = addItem(fingerprintMenu_, tr("Properties"), "FingerprintPropertiesItem");
     fingerprintMenu_->addSeparator();
-    fingerprintFind_ = AddItem(fingerprintMenu_, tr("Find..."), "FingerprintFindItem");
-    fingerprintClear_ = AddItem(fingerprintMenu_, tr("Clear"), "FingerprintClearItem");
+    fingerprintFind_ = addItem(fingerprintMenu_, tr("Find..."), "FingerprintFindItem");
+    fingerprintClear_ = addItem(fingerprintMenu_, tr("Clear"), "FingerprintClearItem");
     fingerprintMenu_->addSeparator();
-    copyFingerprint_ = AddItem(fingerprintMenu_, tr("Copy Fingerprint To Clipboard"), "CopyFingerprintItem");
-    exportFingerprint_ = AddItem(fingerprintMenu_, tr("Export Fingerprint..."), "ExportFingerprintItem");
-    mailFingerprint_ = AddItem(fingerprintMenu_, tr("Mail Fingerprint..."), "MailFingerprintItem");
-    pasteFingerprint_ = AddItem(fingerprintMenu_, tr("Paste Fingerprint From Clipboard"), "PasteFingerprintItem");
+    copyFingerprint_ = addItem(fingerprintMenu_, tr("Copy Fingerprint To Clipboard"), "CopyFingerprintItem");
+    exportFingerprint_ = addItem(fingerprintMenu_, tr("Export Fingerprint..."), "ExportFingerprintItem");
+    mailFingerprint_ = addItem(fingerprintMenu_, tr("Mail Fingerprint..."), "MailFingerprintItem");
+    pasteFingerprint_ = addItem(fingerprintMenu_, tr("Paste Fingerprint From Clipboard"), "PasteFingerprintItem");
     pasteFromRepository_ = fingerprintMenu_->addMenu(tr("Paste Fingerprint From Repository"));
     pasteFromRepository_->setObjectName(QStringLiteral("PasteFromRepositoryMenu"));
     fingerprintMenu_->addSeparator();
-    fingerprintAddModify_ = AddItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
-    fingerprintDelete_ = AddItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
+    fingerprintAddModify_ = addItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
+    fingerprintDelete_ = addItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
 
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
@@ -77,7 +77,7 @@ void ListController::createFingerprintMenu()
 // find box.
 void ListController::attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)())
 {
-    connect(find, &QAction::triggered, list, &TZulListView::Find);
+    connect(find, &QAction::triggered, list, &TZulListView::find);
     connect(menu, &QMenu::aboutToShow, this, update);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -88,13 +88,13 @@ void ListController::createTestMenu()
 {
     testMenu_ = new QMenu(tests_);
     testMenu_->setObjectName(QStringLiteral("PopupMenu2"));
-    testProperties_ = AddItem(testMenu_, tr("Properties"), "TestPropertiesItem");
+    testProperties_ = addItem(testMenu_, tr("Properties"), "TestPropertiesItem");
     testMenu_->addSeparator();
-    testFind_ = AddItem(testMenu_, tr("Find..."), "TestFindItem");
-    testClear_ = AddItem(testMenu_, tr("Clear"), "TestClearItem");
+    testFind_ = addItem(testMenu_, tr("Find..."), "TestFindItem");
+    testClear_ = addItem(testMenu_, tr("Clear"), "TestClearItem");
     testMenu_->addSeparator();
-    testAddModify_ = AddItem(testMenu_, tr("Add"), "TestAddModifyItem");
-    testDelete_ = AddItem(testMenu_, tr("Delete"), "TestDeleteItem");
+    testAddModify_ = addItem(testMenu_, tr("Add"), "TestAddModifyItem");
+    testDelete_ = addItem(testMenu_, tr("Delete"), "TestDeleteItem");
 
     connect(testClear_, &QAction::triggered, this, &ListController::clearTests);
     connect(testDelete_, &QAction::triggered, this, &ListController::deleteTests);
@@ -106,9 +106,9 @@ void ListController::createTestMenu()
 void ListController::updateFingerprintMenu()
 {
     const ListPopupState state =
-        FingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
+        fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
                               window_.options().handleDoubleClicksAsPropertiesDisplay);
-    SetDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
+    setDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
     fingerprintAddModify_->setText(state.addModifyCaption);
     fingerprintFind_->setEnabled(state.findEnabled);
     fingerprintClear_->setEnabled(state.clearEnabled);
@@ -121,10 +121,10 @@ void ListController::updateFingerprintMenu()
 
 void ListController::updateTestMenu()
 {
-    const ListPopupState state = TestPopupState(testModel_->rowCount(), tests_->selectedRowCount(),
+    const ListPopupState state = testPopupState(testModel_->rowCount(), tests_->selectedRowCount(),
                                                 testModel_->fingerprint() >= 0,
                                                 window_.options().handleDoubleClicksAsPropertiesDisplay);
-    SetDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
+    setDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
     testAddModify_->setText(state.addModifyCaption);
     testFind_->setEnabled(state.findEnabled);
     testClear_->setEnabled(state.clearEnabled);
@@ -133,7 +133,7 @@ void ListController::updateTestMenu()
     testAddModify_->setEnabled(false);
 }
 
-TZulListView *ListController::GetActiveZulListView() const
+TZulListView *ListController::getActiveZulListView() const
 {
     QWidget *focused = window_.focusWidget();
     if (focused == fingerprints_)
@@ -145,47 +145,47 @@ TZulListView *ListController::GetActiveZulListView() const
 
 void ListController::find()
 {
-    if (TZulListView *list = GetActiveZulListView())
-        list->Find();
+    if (TZulListView *list = getActiveZulListView())
+        list->find();
 }
 
 void ListController::rebuildTestPane()
 {
-    testModel_->DisplayTests(window_.document().categoryInfo().keyText(), -1);
+    testModel_->displayTests(window_.document().categoryInfo().keyText(), -1);
 }
 
 void ListController::showTestsOfSelection()
 {
-    testModel_->DisplayTests(window_.document().categoryInfo().keyText(), fingerprints_->firstSelectedRow());
-    window_.UpdateStatusBar();
+    testModel_->displayTests(window_.document().categoryInfo().keyText(), fingerprints_->firstSelectedRow());
+    window_.updateStatusBar();
 }
 
 void ListController::deleteFingerprints()
 {
-    DeleteFingerprints(window_.document(), fingerprints_->selectedRowsInOrder());
+    ::deleteFingerprints(window_.document(), fingerprints_->selectedRowsInOrder());
     rebuildTestPane();
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
 }
 
 void ListController::clearFingerprints()
 {
-    ClearFingerprints(window_.document());
+    ::clearFingerprints(window_.document());
     rebuildTestPane();
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
 }
 
 void ListController::deleteTests()
 {
     // The pane's own fingerprint: right after an add it shows one that is not selected.
-    DeleteTests(window_.document(), testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
+    ::deleteTests(window_.document(), testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
                 window_.services());
-    window_.UpdateStatusBar();
+    window_.updateStatusBar();
 }
 
 void ListController::clearTests()
 {
-    ClearTests(window_.document(), testModel_->fingerprint(), window_.services());
-    window_.UpdateStatusBar();
+    ::clearTests(window_.document(), testModel_->fingerprint(), window_.services());
+    window_.updateStatusBar();
 }
 
 bool ListController::eventFilter(QObject *watched, QEvent *event)
@@ -195,9 +195,9 @@ bool ListController::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     auto *list = static_cast<TZulListView *>(watched);
     const bool isFingerprints = list == fingerprints_;
-    switch (KeyCommandOf(key->key(), key->modifiers(), list->model() ? list->model()->rowCount() : 0)) {
-    case ListKeyCommand::FindNext: list->FindNext(); return true;
-    case ListKeyCommand::Find: list->Find(); return true;
+    switch (keyCommandOf(key->key(), key->modifiers(), list->model() ? list->model()->rowCount() : 0)) {
+    case ListKeyCommand::FindNext: list->findNext(); return true;
+    case ListKeyCommand::Find: list->find(); return true;
     case ListKeyCommand::Delete: isFingerprints ? deleteFingerprints() : deleteTests(); return true;
     case ListKeyCommand::None: break;
     }

@@ -20,7 +20,7 @@ public:
                    TZulListView *tests, TestListModel *testModel);
 
     // The focused list, or null when neither list has the focus.
-    TZulListView *GetActiveZulListView() const;
+    TZulListView *getActiveZulListView() const;
     // The Find command: the find box of the focused list.
     void find();
     // The test pane with the columns of the document's category and no rows.

@@ -42,7 +42,7 @@ const QString kColumnsValue = QStringLiteral("ListViewInfo\\Main Window");
 const QString kRecentKey = QStringLiteral("History Lists\\Open");
 constexpr int kDefaultListHeight = 400;
 
-QString WithTrailingSeparator(const QString &folder)
+QString withTrailingSeparator(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -50,7 +50,7 @@ QString WithTrailingSeparator(const QString &folder)
 } // namespace
 
 MainWindow::MainWindow(const Environment &environment, QWidget *parent)
-    : QMainWindow(parent), environment_(environment), registry_(*environment.registry, ProgramRegistryKey())
+    : QMainWindow(parent), environment_(environment), registry_(*environment.registry, programRegistryKey())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -60,7 +60,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
         environment_.prompts = ownPrompts_.get();
     }
 
-    ApplyDefaultFont(this, DefaultFontKind::Interface);
+    applyDefaultFont(this, DefaultFontKind::Interface);
     createActions();
     createMenusAndToolBar();
     createCentralArea();
@@ -76,22 +76,22 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     services_.shell = environment_.shell;
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
-    recentFiles_ = registry_.GetMenuEntries(kRecentKey).value_or(QStringList());
-    commonDefFilesPath_ = WithTrailingSeparator(LoadCommonDefFilesPath(registry_));
-    defFilesPath_ = WithTrailingSeparator(LoadDefFilesPath(registry_));
+    recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
+    commonDefFilesPath_ = withTrailingSeparator(loadCommonDefFilesPath(registry_));
+    defFilesPath_ = withTrailingSeparator(loadDefFilesPath(registry_));
     const QString version = QStringLiteral(TESSALY_VERSION);
-    if (registry_.GetValueDefault(QStringLiteral("Version"), QString()) != version) {
-        registry_.ImportFormInfo(kPlacementValue, kPlacementValue, true);
-        registry_.SetValue(QStringLiteral("ApplicationPath"), WithTrailingSeparator(environment_.programFolder));
-        registry_.SetValue(QStringLiteral("Version"), version);
+    if (registry_.getValueDefault(QStringLiteral("Version"), QString()) != version) {
+        registry_.importFormInfo(kPlacementValue, kPlacementValue, true);
+        registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSeparator(environment_.programFolder));
+        registry_.setValue(QStringLiteral("Version"), version);
     }
     definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, environment_.programFolder);
-    options_ = LoadOptionsFromRegistry(registry_,
-                                       DefaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
+    options_ = loadOptionsFromRegistry(registry_,
+                                       defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
     restoreLayout();
     applyOptions();
     rebuildRecentMenu();
-    fingerprintList_->ShowSortedBy(0, true);
+    fingerprintList_->showSortedBy(0, true);
 
     connect(&document_, &FingerprintDocument::modifiedChanged, saveAction_, &QAction::setEnabled);
     saveAction_->setEnabled(document_.isModified());
@@ -99,7 +99,7 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    SetFormInfo(registry_, kPlacementValue, *this);
+    setFormInfo(registry_, kPlacementValue, *this);
     // The lists and their models refer to the document, a member that goes before the
     // window's children would: they go first.
     delete centralWidget();
@@ -292,29 +292,29 @@ void MainWindow::createCentralArea()
 void MainWindow::restoreLayout()
 {
     resize(900, 721);
-    GetFormInfo(registry_, kPlacementValue, *this, true);
-    const int listHeight = registry_.GetValueDefault(kSplitterValue, qint32(kDefaultListHeight));
+    getFormInfo(registry_, kPlacementValue, *this, true);
+    const int listHeight = registry_.getValueDefault(kSplitterValue, qint32(kDefaultListHeight));
     splitter_->setSizes({std::max(listHeight, 0), std::max(height() - listHeight, 100)});
 }
 
 void MainWindow::storeLayoutOnClose()
 {
     if (options_.rememberColumnsSize)
-        SetListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+        setListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
-        registry_.DeleteKey(QStringLiteral("ListViewInfo"));
-    registry_.SetMenuEntries(kRecentKey, recentFiles_);
-    registry_.SetValue(kSplitterValue, qint32(splitter_->sizes().value(0, kDefaultListHeight)));
+        registry_.deleteKey(QStringLiteral("ListViewInfo"));
+    registry_.setMenuEntries(kRecentKey, recentFiles_);
+    registry_.setValue(kSplitterValue, qint32(splitter_->sizes().value(0, kDefaultListHeight)));
 }
 
 void MainWindow::openStartupFile(const QStringList &arguments)
 {
     if (!arguments.isEmpty()) {
         const QString fileName = arguments.join(u' ');
-        if (HasXmlExtension(fileName, Qt::CaseInsensitive))
+        if (hasXmlExtension(fileName, Qt::CaseInsensitive))
             fileCommands_->openFile(QFileInfo(fileName).absoluteFilePath());
     } else if (options_.openLastOpenedFileAtStartup && !recentFiles_.isEmpty() &&
-               HasXmlExtension(recentFiles_.first(), Qt::CaseInsensitive)) {
+               hasXmlExtension(recentFiles_.first(), Qt::CaseInsensitive)) {
         fileCommands_->openFile(recentFiles_.first());
     }
     progressBar_->setValue(progressBar_->maximum());
@@ -324,7 +324,7 @@ void MainWindow::openStartupFile(const QStringList &arguments)
 
 void MainWindow::makeStartDocument()
 {
-    const QString today = IsoDate(environment_.clock->today());
+    const QString today = isoDate(environment_.clock->today());
     DocumentHeader header;
     header.category = Category::DHCP;
     header.created = today;
@@ -332,17 +332,17 @@ void MainWindow::makeStartDocument()
     header.author = options_.defaultAuthorEmailAddress;
     document_.setHeader(header);
     rebuildTestPane();
-    UpdateStatusBar();
+    updateStatusBar();
 }
 
-void MainWindow::UpdateStatusBar()
+void MainWindow::updateStatusBar()
 {
     const QString &fileName = document_.fileName();
     setWindowTitle(fileName.isEmpty() ? QStringLiteral("Tessaly")
                                       : QFileInfo(fileName).fileName() + QStringLiteral(" - Tessaly"));
     const qint64 tests = testModel_->rowCount();
     QString status = fileName.isEmpty() ? QString() : QDir::toNativeSeparators(fileName) + QStringLiteral(" - ");
-    status += FormatCount(document_.count()) + tr(" fingerprint(s) - ") + FormatCount(tests) +
+    status += formatCount(document_.count()) + tr(" fingerprint(s) - ") + formatCount(tests) +
               (document_.category() == Category::REPOSITORY ? tr(" reference(s)") : tr(" test(s)"));
     statusText_->setText(status);
     exportAction_->setEnabled(!document_.isEmpty());
@@ -363,14 +363,14 @@ void MainWindow::applyOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
     if (options_.rememberColumnsSize)
-        GetListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+        getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
-        registry_.DeleteKey(QStringLiteral("ListViewInfo"));
+        registry_.deleteKey(QStringLiteral("ListViewInfo"));
 }
 
 void MainWindow::addRecentFile(const QString &fileName)
 {
-    if (AddRecentFileItem(recentFiles_, QDir::toNativeSeparators(fileName), options_.recentlyUsedFileList))
+    if (addRecentFileItem(recentFiles_, QDir::toNativeSeparators(fileName), options_.recentlyUsedFileList))
         rebuildRecentMenu();
 }
 
@@ -406,7 +406,7 @@ void MainWindow::endLongOperation()
 
 void MainWindow::showOpenedDocument()
 {
-    fingerprintList_->ShowSortedBy(0, true);
+    fingerprintList_->showSortedBy(0, true);
     fingerprintList_->setFocus();
 }
 
@@ -439,7 +439,7 @@ void MainWindow::showReleaseNotes()
 {
     const QString notes = QDir(environment_.programFolder).filePath(QStringLiteral("tessaly.txt"));
     if (QFileInfo(notes).isFile())
-        ShellOpen(*environment_.shell, notes);
+        shellOpen(*environment_.shell, notes);
 }
 
 void MainWindow::showAbout()

@@ -66,7 +66,7 @@ public:
     FilePropertiesDialog &filePropertiesDialog();
 
     // Caption, status text and the commands that follow the document.
-    void UpdateStatusBar();
+    void updateStatusBar();
     // The Find command follows the number of fingerprints after an open.
     void updateFindEnabled();
     // Refills the test pane for the document's category (no fingerprint selected).

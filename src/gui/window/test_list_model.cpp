@@ -7,7 +7,7 @@
 #include <numeric>
 
 TestListModel::TestListModel(FingerprintDocument *document, QObject *parent)
-    : ReorderableTableModel(parent), document_(document), columns_(InitialTestColumns())
+    : ReorderableTableModel(parent), document_(document), columns_(initialTestColumns())
 {
     connectDocument();
 }
@@ -59,7 +59,7 @@ void TestListModel::connectDocument()
             return;
         if (removingRow_ >= 0)
             rows_.erase(rows_.begin() + removingRow_);
-        DropTestIndex(rows_, test);
+        dropTestIndex(rows_, test);
         if (removingRow_ >= 0)
             endRemoveRows();
         removingRow_ = -1;
@@ -98,12 +98,12 @@ int TestListModel::rowOfTest(int test) const
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-void TestListModel::BuildZulListViewColumns(const QString &category)
+void TestListModel::buildZulListViewColumns(const QString &category)
 {
     fill(category, -1);
 }
 
-void TestListModel::DisplayTests(const QString &category, int fingerprint)
+void TestListModel::displayTests(const QString &category, int fingerprint)
 {
     fill(category, fingerprint);
 }
@@ -112,8 +112,8 @@ void TestListModel::fill(const QString &category, int fingerprint)
 {
     // One reset for columns and rows: views repaint once.
     beginResetModel();
-    const std::optional<Category> id = CategoryFromKey(category);
-    columns_ = id ? InfoOf(*id).columns : std::span<const TestColumn>();
+    const std::optional<Category> id = categoryFromKey(category);
+    columns_ = id ? infoOf(*id).columns : std::span<const TestColumn>();
     rows_.clear();
     fingerprint_ = fingerprint >= 0 && fingerprint < document_->count() ? fingerprint : -1;
     if (fingerprint_ >= 0) {

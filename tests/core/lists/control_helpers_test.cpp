@@ -10,12 +10,12 @@
 
 namespace {
 
-QStringList Split(const char *text)
+QStringList split(const char *text)
 {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
 }
 
-std::vector<QStringList> Rows(std::initializer_list<const char *> rows)
+std::vector<QStringList> rows(std::initializer_list<const char *> rows)
 {
     std::vector<QStringList> result;
     for (const char *row : rows)
@@ -42,43 +42,43 @@ TEST(AddRecentFileItem, MovesOrInsertsAtTheTopWithinTheLimit)
         {"", "/a", 0, ""},
     };
     for (const Case &c : cases) {
-        QStringList items = Split(c.before);
-        EXPECT_TRUE(AddRecentFileItem(items, QString::fromUtf8(c.file), c.max));
-        EXPECT_EQ(items, Split(c.after)) << c.before << " + " << c.file;
+        QStringList items = split(c.before);
+        EXPECT_TRUE(addRecentFileItem(items, QString::fromUtf8(c.file), c.max));
+        EXPECT_EQ(items, split(c.after)) << c.before << " + " << c.file;
     }
-    QStringList items = Split("/a");
-    EXPECT_FALSE(AddRecentFileItem(items, QString(), 10));
-    EXPECT_EQ(items, Split("/a"));
+    QStringList items = split("/a");
+    EXPECT_FALSE(addRecentFileItem(items, QString(), 10));
+    EXPECT_EQ(items, split("/a"));
 }
 
 TEST(ClipboardHelpers, LinesAreJoinedWithCrLfAndNoTrailingBreak)
 {
     MemoryClipboard clipboard;
-    CopyLinesToClipboard(clipboard, {QStringLiteral("a"), QString(), QStringLiteral("b")});
+    copyLinesToClipboard(clipboard, {QStringLiteral("a"), QString(), QStringLiteral("b")});
     EXPECT_EQ(clipboard.text(), QStringLiteral("a\r\n\r\nb"));
-    CopyTextToClipboard(clipboard, QStringLiteral("x\ny"));
+    copyTextToClipboard(clipboard, QStringLiteral("x\ny"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("x\ny"));
 }
 
 TEST(ListHelpers, ColumnValuesContainsAndFind)
 {
     StringTableModel list({QStringLiteral("Name"), QStringLiteral("OS"), QStringLiteral("Class")},
-                          Rows({"one|Linux|Ab", "two|linux|", "three||x", "two|Windows|Linux"}));
+                          rows({"one|Linux|Ab", "two|linux|", "three||x", "two|Windows|Linux"}));
 
     QStringList values{QStringLiteral("stale")};
-    CollectColumnValues(list, values, 0);
+    collectColumnValues(list, values, 0);
     EXPECT_EQ(values, (QStringList{QStringLiteral("Linux"), QStringLiteral("Windows")}));
 
-    EXPECT_TRUE(ListItemContainsText(list, 0, QStringLiteral("LIN"), false));
-    EXPECT_FALSE(ListItemContainsText(list, 0, QStringLiteral("LIN"), true));
-    EXPECT_TRUE(ListItemContainsText(list, 0, QStringLiteral("ab"), false)); // a later cell
-    EXPECT_FALSE(ListItemContainsText(list, 2, QStringLiteral("linux"), false));
+    EXPECT_TRUE(listItemContainsText(list, 0, QStringLiteral("LIN"), false));
+    EXPECT_FALSE(listItemContainsText(list, 0, QStringLiteral("LIN"), true));
+    EXPECT_TRUE(listItemContainsText(list, 0, QStringLiteral("ab"), false)); // a later cell
+    EXPECT_FALSE(listItemContainsText(list, 2, QStringLiteral("linux"), false));
 
-    EXPECT_EQ(FindListItem(list, QStringLiteral("two"), 0), 1); // the first row of two
-    EXPECT_EQ(FindListItem(list, QStringLiteral("Linux"), -1), 0);
-    EXPECT_EQ(FindListItem(list, QStringLiteral("Linux"), 2), 3);
-    EXPECT_EQ(FindListItem(list, QStringLiteral("linu"), -1), -1); // whole text only
-    EXPECT_EQ(FindListItem(list, QStringLiteral("one"), 3), -1);   // no such sub-item
+    EXPECT_EQ(findListItem(list, QStringLiteral("two"), 0), 1); // the first row of two
+    EXPECT_EQ(findListItem(list, QStringLiteral("Linux"), -1), 0);
+    EXPECT_EQ(findListItem(list, QStringLiteral("Linux"), 2), 3);
+    EXPECT_EQ(findListItem(list, QStringLiteral("linu"), -1), -1); // whole text only
+    EXPECT_EQ(findListItem(list, QStringLiteral("one"), 3), -1);   // no such sub-item
 }
 
 TEST(CheckListHelpers, CollectCountAndSetStates)
@@ -91,16 +91,16 @@ TEST(CheckListHelpers, CollectCountAndSetStates)
         list.appendRow(item);
     }
     QStringList texts;
-    CollectCheckedItems(list, texts, true);
+    collectCheckedItems(list, texts, true);
     EXPECT_EQ(texts, QStringList{QStringLiteral("a")});
-    CollectCheckedItems(list, texts, false);
+    collectCheckedItems(list, texts, false);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(CountItemsInState(list, Qt::PartiallyChecked), 1);
+    EXPECT_EQ(countItemsInState(list, Qt::PartiallyChecked), 1);
 
-    SetItemsState(list, Qt::Checked, 1);
-    EXPECT_EQ(CountItemsInState(list, Qt::Checked), 2);
-    SetItemsState(list, Qt::Unchecked, -1);
-    EXPECT_EQ(CountItemsInState(list, Qt::Unchecked), 3);
+    setItemsState(list, Qt::Checked, 1);
+    EXPECT_EQ(countItemsInState(list, Qt::Checked), 2);
+    setItemsState(list, Qt::Unchecked, -1);
+    EXPECT_EQ(countItemsInState(list, Qt::Unchecked), 3);
 }
 
 TEST(KeepWindowResponsive, RunsPendingEventsOncePerTick)
@@ -113,11 +113,11 @@ TEST(KeepWindowResponsive, RunsPendingEventsOncePerTick)
     };
     qint64 last = 0;
     post();
-    EXPECT_TRUE(KeepWindowResponsiveAt(last, 7));
+    EXPECT_TRUE(keepWindowResponsiveAt(last, 7));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(last, 7);
     post();
-    EXPECT_FALSE(KeepWindowResponsiveAt(last, 7));
+    EXPECT_FALSE(keepWindowResponsiveAt(last, 7));
     EXPECT_EQ(calls, 1);
     QCoreApplication::processEvents();
 }

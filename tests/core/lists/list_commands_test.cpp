@@ -8,7 +8,7 @@ namespace {
 // The enabling of one popup, as a compact string for table comparisons:
 // P properties, M/A the add-modify caption (lower case when disabled), C clear, F find,
 // D delete, X copy/export/mail, V paste from clipboard, R paste from repository.
-std::string Flags(const ListPopupState &state)
+std::string flags(const ListPopupState &state)
 {
     std::string flags;
     flags += state.propertiesEnabled ? "P" : "-";
@@ -39,7 +39,7 @@ TEST(ListPopups, EnablingFollowsRowsSelectionAndSources)
         {3, 2, false, false, "-ACFD---"},
     };
     for (const Case &c : fingerprintCases)
-        EXPECT_EQ(Flags(FingerprintPopupState(c.rows, c.selected, c.clipboard, c.repository, true)), c.expected)
+        EXPECT_EQ(flags(fingerprintPopupState(c.rows, c.selected, c.clipboard, c.repository, true)), c.expected)
             << c.rows << " rows, " << c.selected << " selected";
 
     struct TestCase {
@@ -54,22 +54,22 @@ TEST(ListPopups, EnablingFollowsRowsSelectionAndSources)
         {2, 2, true, "-ACFD---"},
     };
     for (const TestCase &c : testCases)
-        EXPECT_EQ(Flags(TestPopupState(c.rows, c.selected, c.fingerprintShown, false)), c.expected)
+        EXPECT_EQ(flags(testPopupState(c.rows, c.selected, c.fingerprintShown, false)), c.expected)
             << c.rows << " rows, " << c.selected << " selected";
 
-    EXPECT_EQ(FingerprintPopupState(1, 1, false, false, true).defaultItem, ListAction::Properties);
-    EXPECT_EQ(TestPopupState(1, 1, true, false).defaultItem, ListAction::AddOrModify);
+    EXPECT_EQ(fingerprintPopupState(1, 1, false, false, true).defaultItem, ListAction::Properties);
+    EXPECT_EQ(testPopupState(1, 1, true, false).defaultItem, ListAction::AddOrModify);
 }
 
 TEST(ListDoubleClick, PropertiesNeedASelectionAndTestsAFingerprint)
 {
-    EXPECT_EQ(FingerprintDoubleClickAction(0, false), ListAction::AddOrModify);
-    EXPECT_EQ(FingerprintDoubleClickAction(0, true), ListAction::None);
-    EXPECT_EQ(FingerprintDoubleClickAction(2, true), ListAction::Properties);
-    EXPECT_EQ(TestDoubleClickAction(1, false, false), ListAction::None);
-    EXPECT_EQ(TestDoubleClickAction(0, true, false), ListAction::AddOrModify);
-    EXPECT_EQ(TestDoubleClickAction(0, true, true), ListAction::None);
-    EXPECT_EQ(TestDoubleClickAction(1, true, true), ListAction::Properties);
+    EXPECT_EQ(fingerprintDoubleClickAction(0, false), ListAction::AddOrModify);
+    EXPECT_EQ(fingerprintDoubleClickAction(0, true), ListAction::None);
+    EXPECT_EQ(fingerprintDoubleClickAction(2, true), ListAction::Properties);
+    EXPECT_EQ(testDoubleClickAction(1, false, false), ListAction::None);
+    EXPECT_EQ(testDoubleClickAction(0, true, false), ListAction::AddOrModify);
+    EXPECT_EQ(testDoubleClickAction(0, true, true), ListAction::None);
+    EXPECT_EQ(testDoubleClickAction(1, true, true), ListAction::Properties);
 }
 
 TEST(ListKeys, OnlyOnAListWithRowsAndCtrlFWithCtrlAlone)
@@ -90,5 +90,5 @@ TEST(ListKeys, OnlyOnAListWithRowsAndCtrlFWithCtrlAlone)
         {Qt::Key_F3, {}, 0, ListKeyCommand::None},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KeyCommandOf(c.key, c.modifiers, c.rows), c.expected) << c.key << " on " << c.rows << " rows";
+        EXPECT_EQ(keyCommandOf(c.key, c.modifiers, c.rows), c.expected) << c.key << " on " << c.rows << " rows";
 }

@@ -7,10 +7,10 @@
 
 TEST(CategoryTable, KeysAreExactAndContainersFollowTheirKeys)
 {
-    ASSERT_EQ(AllCategories().size(), std::size_t(kCategoryCount));
-    for (const CategoryInfo &info : AllCategories()) {
-        EXPECT_EQ(CategoryFromKey(std::string_view(info.key)), info.id);
-        EXPECT_EQ(&InfoOf(info.id), &info);
+    ASSERT_EQ(allCategories().size(), std::size_t(kCategoryCount));
+    for (const CategoryInfo &info : allCategories()) {
+        EXPECT_EQ(categoryFromKey(std::string_view(info.key)), info.id);
+        EXPECT_EQ(&infoOf(info.id), &info);
         if (info.id == Category::REPOSITORY) {
             EXPECT_STREQ(info.container, "references");
             EXPECT_STREQ(info.entry, "reference");
@@ -24,9 +24,9 @@ TEST(CategoryTable, KeysAreExactAndContainersFollowTheirKeys)
         for (const TestColumn &column : info.columns)
             EXPECT_GE(info.slotOf(column.field), 0) << column.caption;
     }
-    EXPECT_FALSE(CategoryFromKey(std::string_view("dhcp")));
-    EXPECT_FALSE(CategoryFromKey(std::string_view("fingerprints")));
-    EXPECT_EQ(CategoryFromKey(QStringLiteral("DHCPv6")), Category::DHCPv6);
+    EXPECT_FALSE(categoryFromKey(std::string_view("dhcp")));
+    EXPECT_FALSE(categoryFromKey(std::string_view("fingerprints")));
+    EXPECT_EQ(categoryFromKey(QStringLiteral("DHCPv6")), Category::DHCPv6);
 }
 
 TEST(CategoryTable, FingerprintAttributesAreTheirCaptionsInLowerCase)

@@ -8,7 +8,7 @@
 #include <utility>
 
 // Small documents for tests, written the way a reader of the test thinks of them.
-inline Fingerprint MakeFingerprint(const QString &name, std::initializer_list<std::pair<FingerprintField, QString>> values = {})
+inline Fingerprint makeFingerprint(const QString &name, std::initializer_list<std::pair<FingerprintField, QString>> values = {})
 {
     Fingerprint fingerprint;
     fingerprint.setValue(FingerprintField::Name, name);
@@ -17,7 +17,7 @@ inline Fingerprint MakeFingerprint(const QString &name, std::initializer_list<st
     return fingerprint;
 }
 
-inline TTestData MakeTest(Category category, std::initializer_list<std::pair<TestField, QString>> values)
+inline TTestData makeTest(Category category, std::initializer_list<std::pair<TestField, QString>> values)
 {
     TTestData test(category);
     for (const auto &[field, value] : values)

@@ -15,13 +15,13 @@ const QString kQuestion = QStringLiteral("Do you want to change the \"Last Updat
 const QString kToday = QStringLiteral("2026-12-12");
 
 // Fingerprints named by the letters, each with `tests` tests whose weights count from 0.
-void Fill(FingerprintDocument &document, const QString &letters, int tests = 0)
+void fill(FingerprintDocument &document, const QString &letters, int tests = 0)
 {
     for (QChar letter : letters) {
         Fingerprint fingerprint =
-            MakeFingerprint(QString(letter), {{FingerprintField::LastUpdated, QStringLiteral("2020-01-01")}});
+            makeFingerprint(QString(letter), {{FingerprintField::LastUpdated, QStringLiteral("2020-01-01")}});
         for (int t = 0; t < tests; ++t)
-            fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
+            fingerprint.tests().push_back(makeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
         document.append(std::move(fingerprint));
     }
 }
@@ -40,43 +40,43 @@ protected:
 
 TEST_F(DocumentEdits, DeletedTestsAreTheSelectedOnesAndTheQuestionComesOnce)
 {
-    Fill(document, QStringLiteral("a"), 5);
+    fill(document, QStringLiteral("a"), 5);
     prompts.queueAnswer(UserPrompts::Answer::Yes);
 
     // The second and fourth rows: row data 1 and 3, in row order.
-    EXPECT_EQ(DeleteTests(document, 0, {1, 3}, services()), 2);
-    EXPECT_EQ(Weights(document.at(0)), (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(deleteTests(document, 0, {1, 3}, services()), 2);
+    EXPECT_EQ(weights(document.at(0)), (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
     EXPECT_EQ(document.at(0).value(FingerprintField::LastUpdated), kToday);
 
     // Already today: no question. Indexes out of range or repeated remove nothing extra.
-    EXPECT_EQ(DeleteTests(document, 0, {0, 0, 7, -1}, services()), 1);
-    EXPECT_EQ(Weights(document.at(0)), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(deleteTests(document, 0, {0, 0, 7, -1}, services()), 1);
+    EXPECT_EQ(weights(document.at(0)), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
     EXPECT_EQ(prompts.texts().size(), 1);
 
     // No fingerprint, or nothing removed: nothing happens, nothing is asked.
-    EXPECT_EQ(DeleteTests(document, -1, {0}, services()), 0);
-    EXPECT_EQ(DeleteTests(document, 0, {}, services()), 0);
+    EXPECT_EQ(deleteTests(document, -1, {0}, services()), 0);
+    EXPECT_EQ(deleteTests(document, 0, {}, services()), 0);
     EXPECT_EQ(prompts.texts().size(), 1);
 }
 
 TEST_F(DocumentEdits, LastUpdatedQuestion)
 {
-    Fill(document, QStringLiteral("ab"));
+    fill(document, QStringLiteral("ab"));
     document.at(1).setValue(FingerprintField::LastUpdated, QString()); // empty is asked too
 
     prompts.queueAnswer(UserPrompts::Answer::No);
-    EXPECT_FALSE(UpdateFingerprintLastUpdated(document, 0, clock.today(), prompts));
+    EXPECT_FALSE(updateFingerprintLastUpdated(document, 0, clock.today(), prompts));
     EXPECT_EQ(document.at(0).value(FingerprintField::LastUpdated), QStringLiteral("2020-01-01"));
 
     prompts.queueAnswer(UserPrompts::Answer::Yes);
     QSignalSpy changed(&document, &FingerprintDocument::fingerprintChanged);
-    EXPECT_TRUE(UpdateFingerprintLastUpdated(document, 1, clock.today(), prompts));
+    EXPECT_TRUE(updateFingerprintLastUpdated(document, 1, clock.today(), prompts));
     EXPECT_EQ(document.at(1).value(FingerprintField::LastUpdated), kToday);
     EXPECT_EQ(changed.count(), 1);
 
-    EXPECT_FALSE(UpdateFingerprintLastUpdated(document, 1, clock.today(), prompts));
-    EXPECT_FALSE(UpdateFingerprintLastUpdated(document, -1, clock.today(), prompts));
+    EXPECT_FALSE(updateFingerprintLastUpdated(document, 1, clock.today(), prompts));
+    EXPECT_FALSE(updateFingerprintLastUpdated(document, -1, clock.today(), prompts));
     EXPECT_EQ(prompts.texts(), (QStringList{kQuestion, kQuestion}));
 }
 
@@ -95,18 +95,18 @@ TEST_F(DocumentEdits, ModifiedMarkOnlyForAFileOnDisk)
     };
     for (const Case &c : cases) {
         FingerprintDocument doc;
-        Fill(doc, QStringLiteral("abc"), 1);
+        fill(doc, QStringLiteral("abc"), 1);
         doc.setFileName(c.fileName);
         prompts.queueAnswer(UserPrompts::Answer::No);
-        ClearTests(doc, 0, services());
+        clearTests(doc, 0, services());
         EXPECT_EQ(doc.isModified(), c.marked) << c.what;
         doc.setModified(false);
-        EXPECT_EQ(DeleteFingerprints(doc, {2}), 1);
+        EXPECT_EQ(deleteFingerprints(doc, {2}), 1);
         EXPECT_EQ(doc.isModified(), c.marked) << c.what;
         doc.setModified(false);
-        EXPECT_EQ(DeleteFingerprints(doc, {5}), 0);
+        EXPECT_EQ(deleteFingerprints(doc, {5}), 0);
         EXPECT_FALSE(doc.isModified()) << c.what << ": nothing deleted";
-        ClearFingerprints(doc);
+        clearFingerprints(doc);
         EXPECT_TRUE(doc.isEmpty());
         EXPECT_EQ(doc.isModified(), c.marked) << c.what;
     }
@@ -114,10 +114,10 @@ TEST_F(DocumentEdits, ModifiedMarkOnlyForAFileOnDisk)
 
 TEST_F(DocumentEdits, DeletingFingerprintsAnnouncesRunsOrResetsForScatteredRows)
 {
-    Fill(document, QStringLiteral("abcdef"));
+    fill(document, QStringLiteral("abcdef"));
     QSignalSpy removed(&document, &FingerprintDocument::fingerprintsRemoved);
-    EXPECT_EQ(DeleteFingerprints(document, {4, 1, 2, 2}), 3);
-    EXPECT_EQ(Names(document), (QStringList{QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("f")}));
+    EXPECT_EQ(deleteFingerprints(document, {4, 1, 2, 2}), 3);
+    EXPECT_EQ(names(document), (QStringList{QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("f")}));
     // Bottom run first, so the numbers of the rows above stay valid.
     ASSERT_EQ(removed.count(), 2);
     EXPECT_EQ(removed[0], (QList<QVariant>{4, 4}));
@@ -125,12 +125,12 @@ TEST_F(DocumentEdits, DeletingFingerprintsAnnouncesRunsOrResetsForScatteredRows)
 
     FingerprintDocument many;
     for (int i = 0; i < 300; ++i)
-        many.append(MakeFingerprint(QString::number(i)));
+        many.append(makeFingerprint(QString::number(i)));
     std::vector<int> even;
     for (int i = 0; i < 300; i += 2)
         even.push_back(i);
     QSignalSpy reset(&many, &FingerprintDocument::resetDone);
-    EXPECT_EQ(DeleteFingerprints(many, even), 150);
+    EXPECT_EQ(deleteFingerprints(many, even), 150);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(many.at(0).name(), QStringLiteral("1"));
     EXPECT_EQ(many.at(149).name(), QStringLiteral("299"));
@@ -139,10 +139,10 @@ TEST_F(DocumentEdits, DeletingFingerprintsAnnouncesRunsOrResetsForScatteredRows)
 TEST(FingerprintDocumentReorder, AppliesOnlyAPermutationOfAllRows)
 {
     FingerprintDocument document;
-    Fill(document, QStringLiteral("abc"));
+    fill(document, QStringLiteral("abc"));
     document.reorder({2, 0, 1});
-    EXPECT_EQ(Names(document), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(names(document), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
     for (const std::vector<int> &bad : {std::vector<int>{0, 1}, {0, 0, 1}, {0, 1, 3}})
         document.reorder(bad);
-    EXPECT_EQ(Names(document), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(names(document), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
 }

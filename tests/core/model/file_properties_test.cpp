@@ -10,7 +10,7 @@ const QDate kToday(2026, 12, 12);
 const QString kQuestion =
     QStringLiteral("Changing the category will cause all tests do be deleted. Do you want to continue?");
 
-FingerprintDocument &WithHeader(FingerprintDocument &document, const QString &created)
+FingerprintDocument &withHeader(FingerprintDocument &document, const QString &created)
 {
     DocumentHeader header;
     header.category = Category::TCP;
@@ -28,7 +28,7 @@ TEST(FileProperties, ShowsTheHeaderAndBlankDates)
     FingerprintDocument document;
     FileProperties properties;
     QString error;
-    ASSERT_TRUE(FilePropertiesOf(WithHeader(document, QString()), kToday, &properties, &error));
+    ASSERT_TRUE(filePropertiesOf(withHeader(document, QString()), kToday, &properties, &error));
     EXPECT_TRUE(properties.createdBlank);
     EXPECT_EQ(properties.created, kToday);
     EXPECT_FALSE(properties.lastUpdatedBlank);
@@ -37,14 +37,14 @@ TEST(FileProperties, ShowsTheHeaderAndBlankDates)
 
     // OK without a change: a blank date becomes the date it holds, and Save is enabled.
     ScriptedPrompts prompts;
-    EXPECT_FALSE(ApplyFileProperties(document, properties, prompts));
+    EXPECT_FALSE(applyFileProperties(document, properties, prompts));
     EXPECT_EQ(document.header().created, QStringLiteral("2026-12-12"));
     EXPECT_EQ(document.header().lastUpdated, QStringLiteral("2024-05-06"));
     EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(prompts.messages().isEmpty());
 
-    WithHeader(document, QStringLiteral("13/01/2024"));
-    EXPECT_FALSE(FilePropertiesOf(document, kToday, &properties, &error));
+    withHeader(document, QStringLiteral("13/01/2024"));
+    EXPECT_FALSE(filePropertiesOf(document, kToday, &properties, &error));
     EXPECT_EQ(error, QStringLiteral("'13/01/2024' is not a valid date"));
 }
 
@@ -56,20 +56,20 @@ TEST(FileProperties, CategoryChangesOnlyWithConsentAndFingerprints)
 
     FingerprintDocument empty;
     ScriptedPrompts silent;
-    EXPECT_FALSE(ApplyFileProperties(WithHeader(empty, QString()), properties, silent));
+    EXPECT_FALSE(applyFileProperties(withHeader(empty, QString()), properties, silent));
     EXPECT_EQ(empty.category(), Category::TCP);
     EXPECT_EQ(empty.header().author, QStringLiteral("new@x"));
 
     for (const auto answer : {UserPrompts::Answer::No, UserPrompts::Answer::Yes}) {
         FingerprintDocument document;
-        WithHeader(document, QString());
-        Fingerprint fingerprint = MakeFingerprint(QStringLiteral("f"));
+        withHeader(document, QString());
+        Fingerprint fingerprint = makeFingerprint(QStringLiteral("f"));
         fingerprint.tests().push_back(TTestData(Category::TCP));
         document.append(fingerprint);
         ScriptedPrompts prompts;
         prompts.queueAnswer(answer);
         const bool yes = answer == UserPrompts::Answer::Yes;
-        EXPECT_EQ(ApplyFileProperties(document, properties, prompts), yes);
+        EXPECT_EQ(applyFileProperties(document, properties, prompts), yes);
         EXPECT_EQ(prompts.texts(QStringLiteral("confirm")), QStringList{kQuestion});
         EXPECT_EQ(document.category(), yes ? Category::DNS : Category::TCP);
         EXPECT_EQ(document.count(), 1);

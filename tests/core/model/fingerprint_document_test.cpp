@@ -7,7 +7,7 @@
 
 namespace {
 
-QStringList Names(const FingerprintDocument &document)
+QStringList names(const FingerprintDocument &document)
 {
     QStringList names;
     for (const Fingerprint &fingerprint : document.fingerprints())
@@ -21,21 +21,21 @@ TEST(FingerprintDocument, ClearOperationsFreeTestsAndKeepOrDropFingerprints)
 {
     FingerprintDocument document;
     for (const char *name : {"a", "b"}) {
-        Fingerprint fingerprint = MakeFingerprint(QString::fromLatin1(name));
-        fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")}}));
+        Fingerprint fingerprint = makeFingerprint(QString::fromLatin1(name));
+        fingerprint.tests().push_back(makeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")}}));
         document.append(std::move(fingerprint));
     }
 
-    document.ClearTestDataLists();
+    document.clearTestDataLists();
     EXPECT_EQ(document.count(), 2);
     EXPECT_TRUE(document.at(0).tests().empty());
 
     document.at(0).tests().push_back(TTestData());
-    document.ClearAndFreeTestDataLists();
+    document.clearAndFreeTestDataLists();
     EXPECT_EQ(document.at(0).tests().capacity(), 0u);
 
-    ClearTestDataList(nullptr); // a missing list is no error
-    ClearAndFreeTestDataList(nullptr);
+    clearTestDataList(nullptr); // a missing list is no error
+    clearAndFreeTestDataList(nullptr);
 
     document.clearFingerprints();
     EXPECT_TRUE(document.isEmpty());
@@ -45,13 +45,13 @@ TEST(FingerprintDocument, SortsByColumnWithTheListComparison)
 {
     FingerprintDocument document;
     for (const char *name : {"b", "10", "A", "9"})
-        document.append(MakeFingerprint(QString::fromLatin1(name)));
+        document.append(makeFingerprint(QString::fromLatin1(name)));
 
     document.sortBy(FingerprintField::Name, true);
-    EXPECT_EQ(Names(document), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"),
+    EXPECT_EQ(names(document), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"),
                                             QStringLiteral("b")}));
     document.sortBy(FingerprintField::Name, false);
-    EXPECT_EQ(Names(document).first(), QStringLiteral("b"));
+    EXPECT_EQ(names(document).first(), QStringLiteral("b"));
 }
 
 TEST(FingerprintDocument, SignalsOnlyRealChanges)

@@ -25,7 +25,7 @@ protected:
 
     OpenResult open(const QByteArray &content, const QString &name = QStringLiteral("fp.xml"))
     {
-        return OpenXMLFile(document, folder.write(name, content), services);
+        return openXmlFile(document, folder.write(name, content), services);
     }
 
     QStringList names() const
@@ -70,7 +70,7 @@ const QByteArray kFragment = "<fingerprints>\r\n"
 TEST_F(ReaderTest, ReplaceReadsHeaderCommentsAndSortedFingerprints)
 {
     document.setModified(true);
-    document.append(MakeFingerprint(QStringLiteral("old")));
+    document.append(makeFingerprint(QStringLiteral("old")));
     const OpenResult result = open(kDhcpFile);
 
     ASSERT_TRUE(result.opened());
@@ -137,7 +137,7 @@ TEST_F(ReaderTest, FirstLineDecidesTheMode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         FingerprintDocument fresh;
-        const OpenResult result = OpenXMLFile(
+        const OpenResult result = openXmlFile(
             fresh, folder.write(QStringLiteral("f.xml"), c.firstLine + "\n<fingerprint name=\"x\"/></fingerprints>"),
             services);
         ASSERT_TRUE(result.opened());
@@ -192,7 +192,7 @@ TEST_F(ReaderTest, MalformedFileLeavesTheDocumentAsItWas)
     EXPECT_EQ(document.commentLines(), QStringList{QStringLiteral("<!-- kept comment -->")});
 
     // A missing file does nothing at all.
-    EXPECT_EQ(OpenXMLFile(document, folder.path(QStringLiteral("absent.xml")), services).status,
+    EXPECT_EQ(openXmlFile(document, folder.path(QStringLiteral("absent.xml")), services).status,
               OpenResult::Status::Missing);
     EXPECT_EQ(prompts.messages().size(), 1);
 }
@@ -213,9 +213,9 @@ TEST_F(ReaderTest, MultiLineCommentSurvivesASave)
                            QStringLiteral("<!-- trailing -->")}));
 
     const QString saved = folder.path(QStringLiteral("saved.xml"));
-    ASSERT_TRUE(SaveXMLFile(document, saved, SaveSettings{}, services));
+    ASSERT_TRUE(saveXmlFile(document, saved, SaveSettings{}, services));
     FingerprintDocument reread;
-    ASSERT_TRUE(OpenXMLFile(reread, saved, services).opened());
+    ASSERT_TRUE(openXmlFile(reread, saved, services).opened());
     EXPECT_EQ(reread.commentLines(), document.commentLines());
     EXPECT_EQ(reread.category(), Category::DNS);
 }
@@ -233,12 +233,12 @@ TEST_F(ReaderTest, ReadsUtf16AndWindows1252Files)
 
 TEST_F(ReaderTest, ClipboardContentMergesAsAFragment)
 {
-    EXPECT_EQ(WrapClipboardFragment(QStringLiteral("a <mailto:x> <mailto:y> b\r\n<mailto:unclosed\r\n")),
+    EXPECT_EQ(wrapClipboardFragment(QStringLiteral("a <mailto:x> <mailto:y> b\r\n<mailto:unclosed\r\n")),
               QByteArray("<fingerprints>\r\na  <mailto:y> b\r\n<mailto:unclosed\r\n\r\n</fingerprints>"));
 
     clipboard.content = QStringLiteral("<fingerprint name=\"Pasted\" author=\"me<mailto:me@x.org>\"/>");
     document.setFileName(QStringLiteral("/kept.xml"));
-    const OpenResult result = OpenXMLFile(document, kClipboardSentinel, services);
+    const OpenResult result = openXmlFile(document, kClipboardSentinel, services);
     ASSERT_TRUE(result.opened());
     EXPECT_TRUE(result.merged);
     EXPECT_EQ(document.at(0).value(FingerprintField::Author), QStringLiteral("me"));
@@ -246,7 +246,7 @@ TEST_F(ReaderTest, ClipboardContentMergesAsAFragment)
     EXPECT_TRUE(progress.statusTexts.contains(QStringLiteral("Importing clipboard content")));
 
     clipboard.content = QString();
-    EXPECT_EQ(OpenXMLFile(document, kClipboardSentinel, services).status, OpenResult::Status::Failed);
+    EXPECT_EQ(openXmlFile(document, kClipboardSentinel, services).status, OpenResult::Status::Failed);
     EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{QStringLiteral("The clipboard content can't be imported.")});
     EXPECT_EQ(document.count(), 1);
 }

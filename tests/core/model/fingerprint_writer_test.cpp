@@ -29,7 +29,7 @@ protected:
     SaveSettings settings{QStringLiteral("me@example.org")};
 };
 
-DocumentHeader Header(Category category)
+DocumentHeader header(Category category)
 {
     DocumentHeader header;
     header.category = category;
@@ -42,7 +42,7 @@ DocumentHeader Header(Category category)
 }
 
 // A distinct, awkward value for every field: escaping, blanks and non-ASCII must survive.
-QString ValueFor(int index)
+QString valueFor(int index)
 {
     return QStringLiteral("v%1 & <\"x\"> 'é' \t\n").arg(index);
 }
@@ -52,20 +52,20 @@ QString ValueFor(int index)
 TEST_F(WriterTest, WritesTheExactLayout)
 {
     FingerprintDocument document;
-    document.setHeader(Header(Category::DHCP));
+    document.setHeader(header(Category::DHCP));
     document.setCommentLines({QStringLiteral("<!-- first -->"), QStringLiteral("<!-- second")
                               , QStringLiteral("     continues -->")});
-    Fingerprint withTest = MakeFingerprint(QStringLiteral("Printer"), {{FingerprintField::OSName, QStringLiteral("HP-UX")}});
-    withTest.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")},
+    Fingerprint withTest = makeFingerprint(QStringLiteral("Printer"), {{FingerprintField::OSName, QStringLiteral("HP-UX")}});
+    withTest.tests().push_back(makeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")},
                                                         {TestField::MatchType, QStringLiteral("exact")},
                                                         {TestField::DHCPMessageType, QStringLiteral("1")},
                                                         {TestField::DHCPFieldType, QStringLiteral("dhcpoption55")},
                                                         {TestField::DHCPFieldValue, QStringLiteral("1,3,6")}}));
     document.append(std::move(withTest));
-    document.append(MakeFingerprint(QStringLiteral("Zebra")));
+    document.append(makeFingerprint(QStringLiteral("Zebra")));
 
     const QString fileName = folder.path(QStringLiteral("fp.xml"));
-    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+    ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
 
     const QByteArray empty10 = R"( os_name="" os_class="" os_vendor="" os_url="" device_type="" device_vendor="" device_url="" comments="" author="" last_updated="")";
     const QByteArray expected =
@@ -100,8 +100,8 @@ TEST_F(WriterTest, WritesTheExactLayout)
 TEST_F(WriterTest, EmptyDocumentAndOmittedAttributes)
 {
     FingerprintDocument document;
-    document.setHeader(Header(Category::REPOSITORY));
-    EXPECT_TRUE(FingerprintFileBytes(document, QStringLiteral("2026-12-12"), settings)
+    document.setHeader(header(Category::REPOSITORY));
+    EXPECT_TRUE(fingerprintFileBytes(document, QStringLiteral("2026-12-12"), settings)
                     .contains("\r\n    <fingerprints/>\r\n</REPOSITORY>\r\n"));
 
     struct Case {
@@ -110,59 +110,59 @@ TEST_F(WriterTest, EmptyDocumentAndOmittedAttributes)
         QByteArray line;
     };
     const Case cases[] = {
-        {Category::ICMP, MakeTest(Category::ICMP, {{TestField::ICMPType, QStringLiteral("8")}}),
+        {Category::ICMP, makeTest(Category::ICMP, {{TestField::ICMPType, QStringLiteral("8")}}),
          R"(<test weight="" matchtype="" icmptype="8" icmpcode="" icmpid="" icmpseq="" icmpchecksum="" icmpttl=""/>)"},
-        {Category::SMB, MakeTest(Category::SMB, {{TestField::Weight, QStringLiteral("3")}}),
+        {Category::SMB, makeTest(Category::SMB, {{TestField::Weight, QStringLiteral("3")}}),
          R"(<test weight="3" matchtype=""/>)"},
         // A DHCP test without field type has no name to write its value under.
-        {Category::DHCP, MakeTest(Category::DHCP, {{TestField::DHCPFieldValue, QStringLiteral("orphan")}}),
+        {Category::DHCP, makeTest(Category::DHCP, {{TestField::DHCPFieldValue, QStringLiteral("orphan")}}),
          R"(<test weight="" matchtype="" dhcptype=""/>)"},
-        {Category::SMBBROWSER, MakeTest(Category::SMBBROWSER, {}),
+        {Category::SMBBROWSER, makeTest(Category::SMBBROWSER, {}),
          R"(<test weight="" matchtype="" osversion="" browserversion=""/>)"},
     };
     for (const Case &c : cases) {
         FingerprintDocument single;
-        single.setHeader(Header(c.category));
-        Fingerprint fingerprint = MakeFingerprint(QStringLiteral("F"));
+        single.setHeader(header(c.category));
+        Fingerprint fingerprint = makeFingerprint(QStringLiteral("F"));
         fingerprint.tests().push_back(c.test);
         single.append(std::move(fingerprint));
-        const QByteArray bytes = FingerprintFileBytes(single, QStringLiteral("2026-12-12"), settings);
+        const QByteArray bytes = fingerprintFileBytes(single, QStringLiteral("2026-12-12"), settings);
         EXPECT_TRUE(bytes.contains("                " + c.line + "\r\n")) << bytes.toStdString();
-        EXPECT_TRUE(bytes.contains(QByteArray("<") + InfoOf(c.category).container + ">"));
+        EXPECT_TRUE(bytes.contains(QByteArray("<") + infoOf(c.category).container + ">"));
     }
 }
 
 // Every category: a document written and read back is the same in every field.
 TEST_F(WriterTest, EveryCategoryReadsBackUnchanged)
 {
-    for (const CategoryInfo &info : AllCategories()) {
+    for (const CategoryInfo &info : allCategories()) {
         SCOPED_TRACE(info.key);
         FingerprintDocument document;
-        document.setHeader(Header(info.id));
+        document.setHeader(header(info.id));
         document.setCommentLines({QStringLiteral("<!-- kept -->")});
         Fingerprint fingerprint;
         for (int i = 0; i < kFingerprintFieldCount; ++i)
-            fingerprint.setValue(FingerprintField(i), ValueFor(i));
+            fingerprint.setValue(FingerprintField(i), valueFor(i));
         for (int t = 0; t < 2; ++t) {
             TTestData test(info.id);
             for (const TestAttribute &attribute : info.attributes)
-                test.setValue(attribute.field, ValueFor(int(attribute.field) + t));
+                test.setValue(attribute.field, valueFor(int(attribute.field) + t));
             if (info.namedField) {
                 test.setValue(info.namedField->typeField, QString::fromLatin1(info.namedField->names[std::size_t(t)]));
-                test.setValue(info.namedField->valueField, ValueFor(99));
+                test.setValue(info.namedField->valueField, valueFor(99));
             }
             fingerprint.tests().push_back(test);
         }
         // In name order already: reading sorts by name.
-        document.append(MakeFingerprint(QStringLiteral("no tests")));
+        document.append(makeFingerprint(QStringLiteral("no tests")));
         document.append(fingerprint);
 
         const QString fileName = folder.path(QStringLiteral("%1.xml").arg(info.keyText()));
-        ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+        ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
         FingerprintDocument reread;
-        ASSERT_TRUE(OpenXMLFile(reread, fileName, services).opened());
+        ASSERT_TRUE(openXmlFile(reread, fileName, services).opened());
 
-        DocumentHeader expectedHeader = Header(info.id);
+        DocumentHeader expectedHeader = header(info.id);
         expectedHeader.lastUpdated = QStringLiteral("2026-12-12");
         expectedHeader.lastEditedBy = settings.editorAddress;
         expectedHeader.lastEditedWith = QStringLiteral("Tessaly");
@@ -177,22 +177,22 @@ TEST_F(WriterTest, EveryCategoryReadsBackUnchanged)
 TEST_F(WriterTest, SaveKeepsTheFirstSaveAsBackup)
 {
     FingerprintDocument document;
-    document.setHeader(Header(Category::DNS));
+    document.setHeader(header(Category::DNS));
     const QString fileName = folder.write(QStringLiteral("fp.xml"), "previous content");
-    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+    ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
     EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), QByteArray("previous content"));
     const QByteArray firstSave = TestFolder::read(fileName);
 
-    document.append(MakeFingerprint(QStringLiteral("new")));
-    ASSERT_TRUE(SaveXMLFile(document, fileName, settings, services));
+    document.append(makeFingerprint(QStringLiteral("new")));
+    ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
     EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), firstSave);
 }
 
 TEST_F(WriterTest, FailedWriteIsReportedAndLosesNothing)
 {
     FingerprintDocument document;
-    document.setHeader(Header(Category::DNS));
-    document.append(MakeFingerprint(QStringLiteral("unsaved")));
+    document.setHeader(header(Category::DNS));
+    document.append(makeFingerprint(QStringLiteral("unsaved")));
     document.setModified(true);
 
     const QString readOnly = folder.write(QStringLiteral("locked.xml"), "keep me");
@@ -202,7 +202,7 @@ TEST_F(WriterTest, FailedWriteIsReportedAndLosesNothing)
     for (const QString &fileName : {readOnly, missingFolder}) {
         ScriptedPrompts failures;
         services.prompts = &failures;
-        EXPECT_FALSE(SaveXMLFile(document, fileName, settings, services));
+        EXPECT_FALSE(saveXmlFile(document, fileName, settings, services));
         ASSERT_EQ(failures.texts(QStringLiteral("error")).size(), 1);
         EXPECT_TRUE(failures.texts().first().startsWith(QStringLiteral("Can't write the file \"%1\".\r").arg(fileName)));
         EXPECT_TRUE(document.isModified());

@@ -9,24 +9,24 @@ namespace {
 
 TEST(ExtractFromText, FirstBlankSeparatedPieceWithTheMarker)
 {
-    EXPECT_EQ(ExtractEmailAddress(QStringLiteral("Ana Ruiz (ana@example.org)")), QStringLiteral("ana@example.org"));
-    EXPECT_EQ(ExtractEmailAddress(QStringLiteral("  ana@example.org  bob@example.org")),
+    EXPECT_EQ(extractEmailAddress(QStringLiteral("Ana Ruiz (ana@example.org)")), QStringLiteral("ana@example.org"));
+    EXPECT_EQ(extractEmailAddress(QStringLiteral("  ana@example.org  bob@example.org")),
               QStringLiteral("ana@example.org"));
-    EXPECT_EQ(ExtractEmailAddress(QStringLiteral("Ana Ruiz")), QString());
-    EXPECT_EQ(ExtractURL(QStringLiteral("see  https://example.org/a for more")),
+    EXPECT_EQ(extractEmailAddress(QStringLiteral("Ana Ruiz")), QString());
+    EXPECT_EQ(extractUrl(QStringLiteral("see  https://example.org/a for more")),
               QStringLiteral("https://example.org/a"));
-    EXPECT_EQ(ExtractURL(QStringLiteral("example.org")), QString());
+    EXPECT_EQ(extractUrl(QStringLiteral("example.org")), QString());
 }
 
 TEST(ClassifySource, UNCURLAndHTTPS)
 {
-    EXPECT_TRUE(IsUNCPath(QStringLiteral("\\\\server\\share\\a.txt")));
-    EXPECT_FALSE(IsURL(QStringLiteral("\\\\server\\share\\a.txt")));
-    EXPECT_TRUE(IsURL(QStringLiteral("https://standards-oui.ieee.org/oui/oui.txt")));
-    EXPECT_FALSE(IsURL(QStringLiteral("http://")));
-    EXPECT_FALSE(IsURL(QStringLiteral("oui.txt")));
-    EXPECT_TRUE(IsHTTPS(QStringLiteral("HTTPS://example.org")));
-    EXPECT_FALSE(IsHTTPS(QStringLiteral("http://example.org")));
+    EXPECT_TRUE(isUncPath(QStringLiteral("\\\\server\\share\\a.txt")));
+    EXPECT_FALSE(isUrl(QStringLiteral("\\\\server\\share\\a.txt")));
+    EXPECT_TRUE(isUrl(QStringLiteral("https://standards-oui.ieee.org/oui/oui.txt")));
+    EXPECT_FALSE(isUrl(QStringLiteral("http://")));
+    EXPECT_FALSE(isUrl(QStringLiteral("oui.txt")));
+    EXPECT_TRUE(isHttps(QStringLiteral("HTTPS://example.org")));
+    EXPECT_FALSE(isHttps(QStringLiteral("http://example.org")));
 }
 
 TEST(SourceToFileName, NamesFromURLsRegistryQueriesAndSharePaths)
@@ -45,7 +45,7 @@ TEST(SourceToFileName, NamesFromURLsRegistryQueriesAndSharePaths)
     };
     for (const Case &c : cases) {
         ScriptedPrompts prompts;
-        EXPECT_EQ(SourceToFileName(QString::fromLatin1(c.source), prompts), QString::fromLatin1(c.expected))
+        EXPECT_EQ(sourceToFileName(QString::fromLatin1(c.source), prompts), QString::fromLatin1(c.expected))
             << c.source;
         EXPECT_TRUE(prompts.messages().isEmpty()) << c.source;
     }
@@ -63,7 +63,7 @@ TEST(SourceToFileName, RefusesSourcesWithoutASafeNameWithTheInvalidSourceMessage
     };
     for (const char *source : refused) {
         ScriptedPrompts prompts;
-        EXPECT_EQ(SourceToFileName(QString::fromLatin1(source), prompts), QString()) << source;
+        EXPECT_EQ(sourceToFileName(QString::fromLatin1(source), prompts), QString()) << source;
         EXPECT_EQ(prompts.texts(QStringLiteral("error")),
                   QStringList{QStringLiteral("\"%1\" is an invalid source.").arg(QString::fromLatin1(source))});
     }
@@ -72,11 +72,11 @@ TEST(SourceToFileName, RefusesSourcesWithoutASafeNameWithTheInvalidSourceMessage
 TEST(IsHTMLFile, LooksAtTheFirstLineOnly)
 {
     TestFolder folder;
-    EXPECT_TRUE(IsHTMLFile(folder.write(QStringLiteral("a"), "<HTML><head>\nOUI\n")));
+    EXPECT_TRUE(isHtmlFile(folder.write(QStringLiteral("a"), "<HTML><head>\nOUI\n")));
     EXPECT_TRUE(
-        IsHTMLFile(folder.write(QStringLiteral("b"), "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n")));
-    EXPECT_FALSE(IsHTMLFile(folder.write(QStringLiteral("c"), "OUI/MA-L\n<html>\n")));
-    EXPECT_FALSE(IsHTMLFile(folder.path(QStringLiteral("missing"))));
+        isHtmlFile(folder.write(QStringLiteral("b"), "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n")));
+    EXPECT_FALSE(isHtmlFile(folder.write(QStringLiteral("c"), "OUI/MA-L\n<html>\n")));
+    EXPECT_FALSE(isHtmlFile(folder.path(QStringLiteral("missing"))));
 }
 
 TEST(GetSystemProxy, ParsesTheServerListPerProtocol)
@@ -101,7 +101,7 @@ TEST(GetSystemProxy, ParsesTheServerListPerProtocol)
         SystemProxySettings settings;
         settings.proxy = true;
         settings.proxyServer = QString::fromLatin1(c.list);
-        const SystemProxy proxy = ParseSystemProxy(settings, QString::fromLatin1(c.protocol));
+        const SystemProxy proxy = parseSystemProxy(settings, QString::fromLatin1(c.protocol));
         EXPECT_TRUE(proxy.success);
         EXPECT_TRUE(proxy.usesProxy);
         EXPECT_EQ(proxy.host, QString::fromLatin1(c.host)) << c.list << ' ' << c.protocol;
@@ -115,35 +115,35 @@ TEST(QuerySystemProxySettings, ComesFromTheProxyEnvironment)
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"})
         environment.set(name, nullptr);
 
-    SystemProxy none = GetSystemProxy(QStringLiteral("http"));
+    SystemProxy none = getSystemProxy(QStringLiteral("http"));
     EXPECT_TRUE(none.success);
     EXPECT_FALSE(none.usesProxy);
     EXPECT_EQ(none.port, 80);
 
     environment.set("http_proxy", "http://user:secret@proxy.lan:3128/");
     environment.set("no_proxy", "localhost,.lan");
-    const auto settings = QuerySystemProxySettings();
+    const auto settings = querySystemProxySettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->proxyServer, QStringLiteral("proxy.lan:3128")); // no credentials kept
     EXPECT_EQ(settings->proxyBypass, QStringLiteral("localhost,.lan"));
-    const SystemProxy https = GetSystemProxy(QStringLiteral("https"));
+    const SystemProxy https = getSystemProxy(QStringLiteral("https"));
     EXPECT_TRUE(https.usesProxy);
     EXPECT_EQ(https.host, QStringLiteral("proxy.lan"));
     EXPECT_EQ(https.port, 3128);
 
     environment.set("HTTPS_PROXY", "secure.lan:8443");
-    EXPECT_EQ(GetSystemProxy(QStringLiteral("http")).host, QStringLiteral("proxy.lan"));
-    EXPECT_EQ(GetSystemProxy(QStringLiteral("https")).host, QStringLiteral("secure.lan"));
-    EXPECT_EQ(GetSystemProxy(QStringLiteral("https")).port, 8443);
+    EXPECT_EQ(getSystemProxy(QStringLiteral("http")).host, QStringLiteral("proxy.lan"));
+    EXPECT_EQ(getSystemProxy(QStringLiteral("https")).host, QStringLiteral("secure.lan"));
+    EXPECT_EQ(getSystemProxy(QStringLiteral("https")).port, 8443);
 }
 
 TEST(GetSystemMailAccount, ReadsEMAIL)
 {
     ScopedEnvironment environment;
     environment.set("EMAIL", "ana@example.org");
-    EXPECT_EQ(GetSystemMailAccount(), QStringLiteral("ana@example.org"));
+    EXPECT_EQ(getSystemMailAccount(), QStringLiteral("ana@example.org"));
     environment.set("EMAIL", nullptr);
-    EXPECT_EQ(GetSystemMailAccount(), QString());
+    EXPECT_EQ(getSystemMailAccount(), QString());
 }
 
 } // namespace

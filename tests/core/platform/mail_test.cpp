@@ -27,30 +27,30 @@ TEST(URLEncode, KeepsOnlyLettersDigitsApostropheAndEncodesCodeUnits)
         {QString::fromUcs4(U"\U0001F600"), false, QStringLiteral("%D83D%DE00")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(URLEncode(c.text, c.spaceAsPlus), c.expected) << c.text.toStdString();
+        EXPECT_EQ(urlEncode(c.text, c.spaceAsPlus), c.expected) << c.text.toStdString();
 }
 
 TEST(BuildMailURLs, AddKeysOnlyForNonEmptyValuesInOrder)
 {
     const MailMessage full{QStringLiteral("a@b.org"), QStringLiteral("c"), QStringLiteral("d"),
                            QStringLiteral("Hi there"), QStringLiteral("x\r\ny")};
-    EXPECT_EQ(BuildMailtoURL(full), QStringLiteral("mailto:a%40b%2Eorg?subject=Hi%20there&cc=c&bcc=d&body=x%0D%0Ay"));
-    EXPECT_EQ(BuildWebMailURL(full),
+    EXPECT_EQ(buildMailtoUrl(full), QStringLiteral("mailto:a%40b%2Eorg?subject=Hi%20there&cc=c&bcc=d&body=x%0D%0Ay"));
+    EXPECT_EQ(buildWebMailUrl(full),
               QStringLiteral("https://mail.google.com/mail?view=cm&tf=0&to=a%40b%2Eorg&cc=c&bcc=d"
                              "&su=Hi%20there&body=x%0D%0Ay"));
 
     const MailMessage subjectOnly{QString(), QString(), QString(), QStringLiteral("S"), QString()};
-    EXPECT_EQ(BuildMailtoURL(subjectOnly), QStringLiteral("mailto:?subject=S"));
-    EXPECT_EQ(BuildWebMailURL(subjectOnly), QStringLiteral("https://mail.google.com/mail?view=cm&tf=0&su=S"));
+    EXPECT_EQ(buildMailtoUrl(subjectOnly), QStringLiteral("mailto:?subject=S"));
+    EXPECT_EQ(buildWebMailUrl(subjectOnly), QStringLiteral("https://mail.google.com/mail?view=cm&tf=0&su=S"));
 }
 
 class ComposeMailTest : public ::testing::Test {
 protected:
     // A message whose mailto URL is exactly `length` characters long.
-    static MailMessage MessageOfMailtoLength(qsizetype length)
+    static MailMessage messageOfMailtoLength(qsizetype length)
     {
         MailMessage message{QStringLiteral("a"), QString(), QString(), QStringLiteral("S"), QString()};
-        const qsizetype base = BuildMailtoURL(message).size() + QLatin1StringView("&body=").size();
+        const qsizetype base = buildMailtoUrl(message).size() + QLatin1StringView("&body=").size();
         message.body = QString(length - base, u'x');
         return message;
     }
@@ -62,15 +62,15 @@ protected:
 
 TEST_F(ComposeMailTest, MailtoUpTo2083CharactersIsOpenedLongerGoesToTheMailProgram)
 {
-    const MailMessage fits = MessageOfMailtoLength(2083);
-    ASSERT_EQ(BuildMailtoURL(fits).size(), 2083);
-    ComposeMail(fits, EmailTypeDefaultMail, shell, prompts, clipboard);
-    EXPECT_EQ(shell.opened, QStringList{BuildMailtoURL(fits)});
+    const MailMessage fits = messageOfMailtoLength(2083);
+    ASSERT_EQ(buildMailtoUrl(fits).size(), 2083);
+    composeMail(fits, EmailTypeDefaultMail, shell, prompts, clipboard);
+    EXPECT_EQ(shell.opened, QStringList{buildMailtoUrl(fits)});
     EXPECT_TRUE(shell.mails.isEmpty());
 
     shell.opened.clear();
-    const MailMessage tooLong = MessageOfMailtoLength(2084);
-    ComposeMail(tooLong, EmailTypeDefaultMail, shell, prompts, clipboard);
+    const MailMessage tooLong = messageOfMailtoLength(2084);
+    composeMail(tooLong, EmailTypeDefaultMail, shell, prompts, clipboard);
     EXPECT_TRUE(shell.opened.isEmpty());
     ASSERT_EQ(shell.mails.size(), 1);
     EXPECT_EQ(shell.mails[0].to, QStringLiteral("a"));
@@ -82,7 +82,7 @@ TEST_F(ComposeMailTest, MailtoUpTo2083CharactersIsOpenedLongerGoesToTheMailProgr
 TEST_F(ComposeMailTest, LongWebMailPutsTheBodyOnTheClipboardAndOpensWithoutBody)
 {
     const MailMessage message{QStringLiteral("a@b"), QString(), QString(), QStringLiteral("S"), QString(3000, u'y')};
-    ComposeMail(message, EmailTypeGmail, shell, prompts, clipboard);
+    composeMail(message, EmailTypeGmail, shell, prompts, clipboard);
     EXPECT_EQ(prompts.texts(QStringLiteral("information")),
               QStringList{QStringLiteral("E-mail body is too large to be passed directly in the Gmail URL. E-mail body "
                                          "will be copied in the clipboard so it can be pasted in Gmail.")});
@@ -96,7 +96,7 @@ TEST_F(ComposeMailTest, OtherTypesGoStraightToTheMailProgram)
 {
     const MailMessage message{QStringLiteral("a@b"), QString(), QString(), QStringLiteral("S"),
                               QStringLiteral("short")};
-    ComposeMail(message, 2, shell, prompts, clipboard);
+    composeMail(message, 2, shell, prompts, clipboard);
     EXPECT_TRUE(shell.opened.isEmpty());
     ASSERT_EQ(shell.mails.size(), 1);
     EXPECT_EQ(shell.mails[0].body, QStringLiteral("short"));

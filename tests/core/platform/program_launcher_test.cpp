@@ -21,7 +21,7 @@ TEST(TZulAppExec, ExePathDropsATrailingSeparatorOnlyBeyondThreeCharacters)
         {"C:\\Tools\\", "C:\\Tools"}, {"C:\\", "C:\\"}, {"/opt/tools/", "/opt/tools"}, {"/", "/"}, {"", ""}};
     for (const auto &[path, stored] : cases) {
         exec.setExePath(QString::fromLatin1(path));
-        EXPECT_EQ(exec.ExePath(), QString::fromLatin1(stored)) << path;
+        EXPECT_EQ(exec.exePath(), QString::fromLatin1(stored)) << path;
     }
 }
 
@@ -31,13 +31,13 @@ TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
     const QString editor = folder.write(QStringLiteral("editor"), "#!/bin/sh\n");
     RecordingShell shell;
     TZulAppExec exec(shell);
-    exec.Clear();
-    exec.ExeName = QStringLiteral("editor");
+    exec.clear();
+    exec.exeName = QStringLiteral("editor");
     exec.setExePath(QFileInfo(editor).absolutePath() + u'/');
     // As the editor passes the file: a path with a blank in double quotes.
-    exec.ExeParams = {QStringLiteral("\"/data/My Files/a.xml\""), QStringLiteral("say \"hi\""),
+    exec.exeParams = {QStringLiteral("\"/data/My Files/a.xml\""), QStringLiteral("say \"hi\""),
                       QStringLiteral("; rm -rf ~")};
-    exec.Execute();
+    exec.execute();
 
     ASSERT_EQ(shell.launches.size(), 1);
     const ProgramLaunch &launch = shell.launches[0];
@@ -45,19 +45,19 @@ TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
     EXPECT_EQ(launch.arguments, (QStringList{QStringLiteral("/data/My Files/a.xml"), QStringLiteral("say \"hi\""),
                                              QStringLiteral("; rm -rf ~")}));
     EXPECT_EQ(launch.workingDirectory, QFileInfo(editor).absolutePath());
-    EXPECT_EQ(exec.ErrNo, 32);
-    EXPECT_EQ(exec.GetErrorString(), QStringLiteral("No error"));
+    EXPECT_EQ(exec.errNo, 32);
+    EXPECT_EQ(exec.getErrorString(), QStringLiteral("No error"));
 }
 
 TEST(TZulAppExec, LeavesOutParametersBeyondTheCommandLineLimit)
 {
     RecordingShell shell;
     TZulAppExec exec(shell);
-    exec.ChangeDir = false;
-    exec.ExeName = QStringLiteral("prog"); // 4 characters
+    exec.changeDir = false;
+    exec.exeName = QStringLiteral("prog"); // 4 characters
     // 4 + (1 + 8000) fits; the next one would pass 8191, and so would everything after it.
-    exec.ExeParams = {QString(8000, u'a'), QString(200, u'b'), QStringLiteral("c")};
-    exec.Execute();
+    exec.exeParams = {QString(8000, u'a'), QString(200, u'b'), QStringLiteral("c")};
+    exec.execute();
     ASSERT_EQ(shell.launches.size(), 1);
     EXPECT_EQ(shell.launches[0].arguments, QStringList{QString(8000, u'a')});
     EXPECT_TRUE(shell.launches[0].workingDirectory.isEmpty());
@@ -67,30 +67,30 @@ TEST(TZulAppExec, FailuresRaiseTheirExceptions)
 {
     RecordingShell shell;
     TZulAppExec exec(shell);
-    exec.ExeName = QStringLiteral("editor");
+    exec.exeName = QStringLiteral("editor");
     exec.setExePath(QStringLiteral("/nonexistent/folder"));
-    EXPECT_THROW(exec.Execute(), EZulAppExecChDir);
+    EXPECT_THROW(exec.execute(), EZulAppExecChDir);
     EXPECT_TRUE(shell.launches.isEmpty());
 
     shell.accept = false;
     exec.setExePath(QString());
-    exec.ExeName = QStringLiteral("/nonexistent/folder/editor");
+    exec.exeName = QStringLiteral("/nonexistent/folder/editor");
     try {
-        exec.Execute();
+        exec.execute();
         FAIL() << "no exception";
     } catch (const EZulAppExecWinExec &error) {
-        EXPECT_EQ(exec.ErrNo, 3);
+        EXPECT_EQ(exec.errNo, 3);
         EXPECT_EQ(error.message(), QStringLiteral("Path was not found"));
     }
 }
 
 TEST(TZulAppExec, ErrorStrings)
 {
-    EXPECT_EQ(AppExecErrorString(2), QStringLiteral("File was not found"));
-    EXPECT_EQ(AppExecErrorString(21), QStringLiteral("Application requires 32-bit extensions"));
-    EXPECT_EQ(AppExecErrorString(40), QStringLiteral("No error"));
-    EXPECT_EQ(AppExecErrorString(1), QString());
-    EXPECT_EQ(AppExecErrorString(-1), QString());
+    EXPECT_EQ(appExecErrorString(2), QStringLiteral("File was not found"));
+    EXPECT_EQ(appExecErrorString(21), QStringLiteral("Application requires 32-bit extensions"));
+    EXPECT_EQ(appExecErrorString(40), QStringLiteral("No error"));
+    EXPECT_EQ(appExecErrorString(1), QString());
+    EXPECT_EQ(appExecErrorString(-1), QString());
 }
 
 TEST(ProcessShell, PassesFileNamesWithBlanksAndQuotesUnparsed)
@@ -111,16 +111,16 @@ TEST(ProcessShell, PassesFileNamesWithBlanksAndQuotesUnparsed)
 
 TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
 {
-    EXPECT_EQ(ShellTarget(QStringLiteral("https://example.org/a?b=c")),
+    EXPECT_EQ(shellTarget(QStringLiteral("https://example.org/a?b=c")),
               QUrl(QStringLiteral("https://example.org/a?b=c")));
-    EXPECT_EQ(ShellTarget(QStringLiteral("mailto:a%40b?subject=S")).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(ShellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
+    EXPECT_EQ(shellTarget(QStringLiteral("mailto:a%40b?subject=S")).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(shellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
               QUrl::fromLocalFile(QStringLiteral("/data/My Files/notes #1.txt")));
-    EXPECT_TRUE(ShellTarget(QStringLiteral("C:/Tools/readme.txt")).isLocalFile());
+    EXPECT_TRUE(shellTarget(QStringLiteral("C:/Tools/readme.txt")).isLocalFile());
 
     RecordingShell shell;
-    EXPECT_FALSE(ShellOpen(shell, QString()));
-    EXPECT_TRUE(ShellOpen(shell, QStringLiteral("Tessaly.txt")));
+    EXPECT_FALSE(shellOpen(shell, QString()));
+    EXPECT_TRUE(shellOpen(shell, QStringLiteral("Tessaly.txt")));
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("Tessaly.txt")});
 }
 
@@ -131,23 +131,23 @@ TEST(TZulShellLink, FollowsSymbolicLinksAndDesktopLinks)
     const QString symlink = folder.path(QStringLiteral("fp link"));
     ASSERT_TRUE(QFile::link(target, symlink));
     TZulShellLink link;
-    link.FileName = symlink;
-    link.Read();
-    EXPECT_EQ(link.Target, QFileInfo(target).canonicalFilePath());
+    link.fileName = symlink;
+    link.read();
+    EXPECT_EQ(link.target, QFileInfo(target).canonicalFilePath());
 
-    link.FileName = folder.write(QStringLiteral("fp.desktop"),
+    link.fileName = folder.write(QStringLiteral("fp.desktop"),
                                  "[Desktop Entry]\nType=Link\nName=Fingerprints\nURL=file://" +
                                      QFile::encodeName(target) + "\n[Other]\nURL=file:///elsewhere\n");
-    link.Read();
-    EXPECT_EQ(link.Target, target);
-    EXPECT_EQ(link.Description, QStringLiteral("Fingerprints"));
+    link.read();
+    EXPECT_EQ(link.target, target);
+    EXPECT_EQ(link.description, QStringLiteral("Fingerprints"));
 
-    link.FileName = folder.write(QStringLiteral("ed.desktop"),
+    link.fileName = folder.write(QStringLiteral("ed.desktop"),
                                  "[Desktop Entry]\nType=Application\nExec=\"/opt/my editor/ed\" %f\nPath=/tmp\n");
-    link.Read();
-    EXPECT_EQ(link.Target, QStringLiteral("/opt/my editor/ed"));
-    EXPECT_EQ(link.Arguments, QStringLiteral("%f"));
-    EXPECT_EQ(link.WorkingDir, QStringLiteral("/tmp"));
+    link.read();
+    EXPECT_EQ(link.target, QStringLiteral("/opt/my editor/ed"));
+    EXPECT_EQ(link.arguments, QStringLiteral("%f"));
+    EXPECT_EQ(link.workingDir, QStringLiteral("/tmp"));
 }
 
 TEST(TZulShellLink, MissingLinksAndOtherFilesRaise)
@@ -163,9 +163,9 @@ TEST(TZulShellLink, MissingLinksAndOtherFilesRaise)
     };
     for (const auto &[fileName, text] : cases) {
         TZulShellLink link;
-        link.FileName = fileName;
+        link.fileName = fileName;
         try {
-            link.Read();
+            link.read();
             ADD_FAILURE() << "no exception for " << fileName.toStdString();
         } catch (const EZulShellLink &error) {
             EXPECT_EQ(error.message(), QString::fromLatin1(text)) << fileName.toStdString();

@@ -8,25 +8,25 @@
 
 namespace {
 
-QString S(const char *utf8)
+QString s(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
 // Loads the bytes as a definition file.
-TZulFlatFile Load(const TestFolder &folder, const QByteArray &bytes)
+TZulFlatFile load(const TestFolder &folder, const QByteArray &bytes)
 {
     TZulFlatFile file;
-    file.FileName = folder.write(S("Table.def"), bytes);
-    EXPECT_TRUE(file.Initialize());
+    file.fileName = folder.write(s("Table.def"), bytes);
+    EXPECT_TRUE(file.initialize());
     return file;
 }
 
-QStringList Rows(const TZulFlatFile &file)
+QStringList rows(const TZulFlatFile &file)
 {
     QStringList rows;
-    for (int i = 0; i < file.Count(); ++i)
-        rows.append(file.GetValueByIndex(i) + u'|' + file.GetValueDataByIndex(i));
+    for (int i = 0; i < file.count(); ++i)
+        rows.append(file.getValueByIndex(i) + u'|' + file.getValueDataByIndex(i));
     return rows;
 }
 
@@ -56,16 +56,16 @@ TEST(FlatFile, ReadsTheLineFormat)
     for (const Case &c : cases) {
         text += QByteArray(c.line) + "\r\n";
         if (c.row)
-            expected.append(S(c.row));
+            expected.append(s(c.row));
     }
     TestFolder folder;
-    EXPECT_EQ(Rows(Load(folder, text)), expected);
+    EXPECT_EQ(rows(load(folder, text)), expected);
 }
 
 TEST(FlatFile, ReadsEveryEncodingAndLineEnd)
 {
-    const QString expected = S("Soci\u00e9t\u00e9 \u20ac");
-    const QString text = S("1\t") + expected + S("\r2\tb\n3\tc\r\n");
+    const QString expected = s("Soci\u00e9t\u00e9 \u20ac");
+    const QString text = s("1\t") + expected + s("\r2\tb\n3\tc\r\n");
     QByteArray utf16le("\xFF\xFE", 2);
     QByteArray utf16be("\xFE\xFF", 2);
     for (QChar c : text) {
@@ -77,10 +77,10 @@ TEST(FlatFile, ReadsEveryEncodingAndLineEnd)
     const QByteArray inputs[] = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), utf16le, utf16be, cp1252};
     TestFolder folder;
     for (const QByteArray &bytes : inputs) {
-        const TZulFlatFile file = Load(folder, bytes);
-        EXPECT_EQ(file.Count(), 3) << bytes.toHex().toStdString();
-        EXPECT_EQ(file.GetValueData(S("1")), expected) << bytes.toHex().toStdString();
-        EXPECT_EQ(file.GetValueData(S("3")), S("c"));
+        const TZulFlatFile file = load(folder, bytes);
+        EXPECT_EQ(file.count(), 3) << bytes.toHex().toStdString();
+        EXPECT_EQ(file.getValueData(s("1")), expected) << bytes.toHex().toStdString();
+        EXPECT_EQ(file.getValueData(s("3")), s("c"));
     }
 }
 
@@ -88,91 +88,91 @@ TEST(FlatFile, LooksUpTheFirstMatchingRow)
 {
     TestFolder folder;
     TZulFlatFile file;
-    EXPECT_EQ(file.Count(), -1);
-    file = Load(folder, "# options\r\n\r\n1\tSubnet Mask\r\n1\tDuplicate\r\nABC\tLetters\r\n"
+    EXPECT_EQ(file.count(), -1);
+    file = load(folder, "# options\r\n\r\n1\tSubnet Mask\r\n1\tDuplicate\r\nABC\tLetters\r\n"
                         "2\tSubnet Mask Value\r\n00-0C-**\tWild\r\n00-0C-2*\tLater wild\r\n");
-    EXPECT_EQ(file.Count(), 6);
-    EXPECT_EQ(file.StringList(), QStringList({S("1"), S("1"), S("ABC"), S("2"), S("00-0C-**"), S("00-0C-2*")}));
-    EXPECT_EQ(file.GetValueData(S("1")), S("Subnet Mask"));
-    EXPECT_EQ(file.GetValueData(S("01")), QString());
-    EXPECT_EQ(file.GetValueData(S("abc")), QString());
-    EXPECT_EQ(file.GetValueData(QString()), QString());
-    EXPECT_EQ(file.IndexOfValue(S("2")), 3);
+    EXPECT_EQ(file.count(), 6);
+    EXPECT_EQ(file.stringList(), QStringList({s("1"), s("1"), s("ABC"), s("2"), s("00-0C-**"), s("00-0C-2*")}));
+    EXPECT_EQ(file.getValueData(s("1")), s("Subnet Mask"));
+    EXPECT_EQ(file.getValueData(s("01")), QString());
+    EXPECT_EQ(file.getValueData(s("abc")), QString());
+    EXPECT_EQ(file.getValueData(QString()), QString());
+    EXPECT_EQ(file.indexOfValue(s("2")), 3);
 
-    EXPECT_EQ(file.GetValue(S("Subnet Mask Value")), S("2"));
-    EXPECT_EQ(file.GetValue(S("Subnet")), S("1")); // no exact value: the first that contains it
-    EXPECT_EQ(file.GetValue(S("subnet")), QString());
+    EXPECT_EQ(file.getValue(s("Subnet Mask Value")), s("2"));
+    EXPECT_EQ(file.getValue(s("Subnet")), s("1")); // no exact value: the first that contains it
+    EXPECT_EQ(file.getValue(s("subnet")), QString());
 
-    EXPECT_EQ(file.GetValueByIndex(-1), QString());
-    EXPECT_EQ(file.GetValueByIndex(file.Count()), QString());
-    EXPECT_EQ(file.GetValueDataByIndex(1), S("Duplicate"));
+    EXPECT_EQ(file.getValueByIndex(-1), QString());
+    EXPECT_EQ(file.getValueByIndex(file.count()), QString());
+    EXPECT_EQ(file.getValueDataByIndex(1), s("Duplicate"));
 
-    EXPECT_EQ(file.GetValueDataWildcard(S("00-0C-29")), S("Wild"));
-    EXPECT_EQ(file.GetValueDataWildcard(S("00-0C-9A")), S("Wild"));
-    EXPECT_EQ(file.GetValueDataWildcard(S("00-0C-2")), QString());
-    EXPECT_EQ(file.GetValueDataWildcard(S("00-0c-29")), QString());
+    EXPECT_EQ(file.getValueDataWildcard(s("00-0C-29")), s("Wild"));
+    EXPECT_EQ(file.getValueDataWildcard(s("00-0C-9A")), s("Wild"));
+    EXPECT_EQ(file.getValueDataWildcard(s("00-0C-2")), QString());
+    EXPECT_EQ(file.getValueDataWildcard(s("00-0c-29")), QString());
 
     // Reloading replaces everything; a missing file is an empty table.
-    file.FileName = folder.path(S("missing.def"));
-    EXPECT_TRUE(file.Initialize());
-    EXPECT_EQ(file.Count(), 0);
-    EXPECT_TRUE(file.StringList().isEmpty());
-    EXPECT_EQ(file.GetValueData(S("1")), QString());
+    file.fileName = folder.path(s("missing.def"));
+    EXPECT_TRUE(file.initialize());
+    EXPECT_EQ(file.count(), 0);
+    EXPECT_TRUE(file.stringList().isEmpty());
+    EXPECT_EQ(file.getValueData(s("1")), QString());
 }
 
 TEST(FlatFile, SearchesWithPerlPatterns)
 {
     TestFolder folder;
-    TZulFlatFile file = Load(folder, "1\tSubnet Mask\r\n3\tRouter\r\n33\tStatic Route\r\n121\tClassless Route\r\n");
-    EXPECT_EQ(file.SearchValueData(S("ROUTE"), false), 3);
-    EXPECT_EQ(file.SearchResults(), QStringList({S("3"), S("33"), S("121")}));
-    EXPECT_EQ(file.SearchValueData(S("route"), true), 0);
-    EXPECT_EQ(file.SearchValueData(S("^S.*Route$"), true), 1);
-    EXPECT_EQ(file.SearchValue(S("^3+$"), false), 2);
-    EXPECT_EQ(file.SearchResults(), QStringList({S("Router"), S("Static Route")}));
-    EXPECT_EQ(file.SearchValue(QString(), false), 0);
-    EXPECT_TRUE(file.SearchResults().isEmpty());
+    TZulFlatFile file = load(folder, "1\tSubnet Mask\r\n3\tRouter\r\n33\tStatic Route\r\n121\tClassless Route\r\n");
+    EXPECT_EQ(file.searchValueData(s("ROUTE"), false), 3);
+    EXPECT_EQ(file.searchResults(), QStringList({s("3"), s("33"), s("121")}));
+    EXPECT_EQ(file.searchValueData(s("route"), true), 0);
+    EXPECT_EQ(file.searchValueData(s("^S.*Route$"), true), 1);
+    EXPECT_EQ(file.searchValue(s("^3+$"), false), 2);
+    EXPECT_EQ(file.searchResults(), QStringList({s("Router"), s("Static Route")}));
+    EXPECT_EQ(file.searchValue(QString(), false), 0);
+    EXPECT_TRUE(file.searchResults().isEmpty());
 
     QString error;
-    EXPECT_EQ(file.SearchValue(S("(unclosed"), false, &error), -1);
-    EXPECT_TRUE(error.contains(S("missing closing parenthesis"))) << error.toStdString();
-    EXPECT_TRUE(file.SearchResults().isEmpty());
+    EXPECT_EQ(file.searchValue(s("(unclosed"), false, &error), -1);
+    EXPECT_TRUE(error.contains(s("missing closing parenthesis"))) << error.toStdString();
+    EXPECT_TRUE(file.searchResults().isEmpty());
 
     // A pattern that backtracks without end gives up with the engine's message.
-    file.AddVolatileData(S("x"), QString(40, u'a') + u'!', false);
+    file.addVolatileData(s("x"), QString(40, u'a') + u'!', false);
     error.clear();
-    EXPECT_EQ(file.SearchValueData(S("^(a+)+$"), true, &error), -1);
+    EXPECT_EQ(file.searchValueData(s("^(a+)+$"), true, &error), -1);
     EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(FlatFile, AddsInMemoryAndPersists)
 {
     TestFolder folder;
-    TZulFlatFile file = Load(folder, "1\tSubnet Mask\n1\tSecond\n");
-    EXPECT_FALSE(file.AddVolatileData(QString(), S("x"), true));
-    EXPECT_FALSE(file.AddVolatileData(S("1"), S("Changed"), false));
-    EXPECT_EQ(file.GetValueData(S("1")), S("Subnet Mask"));
-    EXPECT_TRUE(file.AddVolatileData(S("1"), S("Changed"), true));
-    EXPECT_EQ(file.GetValueDataByIndex(1), S("Second"));
-    EXPECT_TRUE(file.AddVolatileData(S("\u00e9"), S("new \u20ac"), false));
-    EXPECT_EQ(file.Count(), 3);
-    EXPECT_EQ(file.StringList().last(), S("\u00e9"));
-    EXPECT_EQ(file.GetValueData(S("\u00e9")), S("new \u20ac"));
+    TZulFlatFile file = load(folder, "1\tSubnet Mask\n1\tSecond\n");
+    EXPECT_FALSE(file.addVolatileData(QString(), s("x"), true));
+    EXPECT_FALSE(file.addVolatileData(s("1"), s("Changed"), false));
+    EXPECT_EQ(file.getValueData(s("1")), s("Subnet Mask"));
+    EXPECT_TRUE(file.addVolatileData(s("1"), s("Changed"), true));
+    EXPECT_EQ(file.getValueDataByIndex(1), s("Second"));
+    EXPECT_TRUE(file.addVolatileData(s("\u00e9"), s("new \u20ac"), false));
+    EXPECT_EQ(file.count(), 3);
+    EXPECT_EQ(file.stringList().last(), s("\u00e9"));
+    EXPECT_EQ(file.getValueData(s("\u00e9")), s("new \u20ac"));
 
-    ASSERT_TRUE(file.Persist());
-    EXPECT_EQ(TestFolder::read(file.FileName), S("1\tChanged\r\n1\tSecond\r\n\u00e9\tnew \u20ac\r\n").toUtf8());
-    EXPECT_EQ(TestFolder::read(folder.path(S("Table.~def"))), QByteArray("1\tSubnet Mask\n1\tSecond\n"));
+    ASSERT_TRUE(file.persist());
+    EXPECT_EQ(TestFolder::read(file.fileName), s("1\tChanged\r\n1\tSecond\r\n\u00e9\tnew \u20ac\r\n").toUtf8());
+    EXPECT_EQ(TestFolder::read(folder.path(s("Table.~def"))), QByteArray("1\tSubnet Mask\n1\tSecond\n"));
 
     // A table without rows leaves the file as it was.
     TZulFlatFile none;
-    none.FileName = folder.write(S("Keep.def"), "# only a comment\r\n");
-    none.Initialize();
-    EXPECT_TRUE(none.Persist());
-    EXPECT_EQ(TestFolder::read(none.FileName), QByteArray("# only a comment\r\n"));
+    none.fileName = folder.write(s("Keep.def"), "# only a comment\r\n");
+    none.initialize();
+    EXPECT_TRUE(none.persist());
+    EXPECT_EQ(TestFolder::read(none.fileName), QByteArray("# only a comment\r\n"));
 
     QString error;
-    file.FileName = folder.path(S("no-such-folder/Table.def"));
-    EXPECT_FALSE(file.Persist(&error));
+    file.fileName = folder.path(s("no-such-folder/Table.def"));
+    EXPECT_FALSE(file.persist(&error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -180,14 +180,14 @@ TEST(FlatFile, RefusesAFileFarTooLarge)
 {
     TestFolder folder;
     TZulFlatFile file;
-    file.FileName = folder.path(S("huge.def"));
-    QFile huge(file.FileName);
+    file.fileName = folder.path(s("huge.def"));
+    QFile huge(file.fileName);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64(65) * 1024 * 1024)); // sparse: costs no disk
     huge.close();
     QString error;
-    EXPECT_FALSE(file.Initialize(&error));
-    EXPECT_EQ(file.Count(), 0);
+    EXPECT_FALSE(file.initialize(&error));
+    EXPECT_EQ(file.count(), 0);
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -211,7 +211,7 @@ TEST(VendorLookup, ReducesAddressesToTheBlockKey)
         {"0:c:29", ""}, // three pieces are not padded: too short
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VendorKeyOfAddress(S(c.address)), S(c.key)) << c.address;
+        EXPECT_EQ(vendorKeyOfAddress(s(c.address)), s(c.key)) << c.address;
 }
 
 TEST(VendorLookup, FindsTheFirstRowOfALargeVendorsFile)
@@ -223,10 +223,10 @@ TEST(VendorLookup, FindsTheFirstRowOfALargeVendorsFile)
     text += "000C29\tLater duplicate\r\n";
     text += "000C291\tSmaller block\r\n";
     TestFolder folder;
-    const TZulFlatFile vendors = Load(folder, text);
-    EXPECT_EQ(vendors.Count(), 50002);
-    EXPECT_EQ(LookUpVendor(vendors, S("00:0c:29:aa:bb:cc")), S("Vendor 3113"));
-    EXPECT_EQ(LookUpVendor(vendors, S("0000.ff00.0001")), S("Vendor 255"));
-    EXPECT_EQ(LookUpVendor(vendors, S("ff:ff:ff:00:00:00")), QString());
-    EXPECT_EQ(LookUpVendor(vendors, S("00:0C:2")), QString());
+    const TZulFlatFile vendors = load(folder, text);
+    EXPECT_EQ(vendors.count(), 50002);
+    EXPECT_EQ(lookUpVendor(vendors, s("00:0c:29:aa:bb:cc")), s("Vendor 3113"));
+    EXPECT_EQ(lookUpVendor(vendors, s("0000.ff00.0001")), s("Vendor 255"));
+    EXPECT_EQ(lookUpVendor(vendors, s("ff:ff:ff:00:00:00")), QString());
+    EXPECT_EQ(lookUpVendor(vendors, s("00:0C:2")), QString());
 }

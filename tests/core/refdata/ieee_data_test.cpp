@@ -14,7 +14,7 @@ namespace {
 
 const QString kIeeeData = QStringLiteral("/usr/share/ieee-data/");
 
-QByteArray ReadRegistry(const QString &fileName)
+QByteArray readRegistry(const QString &fileName)
 {
     QFile file(fileName);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString() << ": install the ieee-data package";
@@ -22,29 +22,29 @@ QByteArray ReadRegistry(const QString &fileName)
 }
 
 // Counted on the raw bytes, independently of the converters.
-int CountLinesStartingWith(const QString &fileName, const QByteArray &prefix)
+int countLinesStartingWith(const QString &fileName, const QByteArray &prefix)
 {
     int count = 0;
-    for (const QByteArray &line : ReadRegistry(fileName).split('\n'))
+    for (const QByteArray &line : readRegistry(fileName).split('\n'))
         count += line.startsWith(prefix) ? 1 : 0;
     return count;
 }
 
-TZulFlatFile Loaded(const QString &fileName)
+TZulFlatFile loaded(const QString &fileName)
 {
     TZulFlatFile file;
-    file.FileName = fileName;
-    EXPECT_TRUE(file.Initialize());
+    file.fileName = fileName;
+    EXPECT_TRUE(file.initialize());
     return file;
 }
 
-void ExpectSortedHexKeys(const TZulFlatFile &file, int keyLength)
+void expectSortedHexKeys(const TZulFlatFile &file, int keyLength)
 {
     const QRegularExpression hex(QStringLiteral("^[0-9A-F]{%1}$").arg(keyLength));
-    for (int i = 0; i < file.Count(); ++i) {
-        ASSERT_TRUE(hex.match(file.GetValueByIndex(i)).hasMatch()) << i;
+    for (int i = 0; i < file.count(); ++i) {
+        ASSERT_TRUE(hex.match(file.getValueByIndex(i)).hasMatch()) << i;
         if (i > 0) {
-            ASSERT_LE(file.GetValueByIndex(i - 1), file.GetValueByIndex(i)) << i;
+            ASSERT_LE(file.getValueByIndex(i - 1), file.getValueByIndex(i)) << i;
         }
     }
 }
@@ -56,22 +56,22 @@ TEST(IeeeData, ConvertsTheOUIText)
     TestFolder folder;
     ScriptedPrompts prompts;
     const QString input = kIeeeData + QStringLiteral("oui.txt");
-    ASSERT_TRUE(ConvertOUIFile(input, folder.path(QStringLiteral("Vendors.def")), true, prompts, {}));
+    ASSERT_TRUE(convertOuiFile(input, folder.path(QStringLiteral("Vendors.def")), true, prompts, {}));
     EXPECT_TRUE(prompts.texts().isEmpty());
-    const TZulFlatFile vendors = Loaded(folder.path(QStringLiteral("Vendors.def")));
-    const int blocks = int(ReadRegistry(input).count("(hex)"));
+    const TZulFlatFile vendors = loaded(folder.path(QStringLiteral("Vendors.def")));
+    const int blocks = int(readRegistry(input).count("(hex)"));
     EXPECT_GT(blocks, 30000);
-    EXPECT_EQ(vendors.Count(), blocks);
-    ExpectSortedHexKeys(vendors, 6);
-    EXPECT_EQ(LookUpVendor(vendors, QStringLiteral("00:0c:29:12:34:56")), QStringLiteral("VMware, Inc."));
-    EXPECT_EQ(LookUpVendor(vendors, QStringLiteral("08-00-27-00-00-01")), QStringLiteral("PCS Systemtechnik GmbH"));
-    EXPECT_EQ(vendors.GetValueData(QStringLiteral("001C42")), QStringLiteral("Parallels, Inc."));
-    EXPECT_EQ(vendors.GetValueData(QStringLiteral("002272")), QStringLiteral("American Micro-Fuel Device Corp."));
-    EXPECT_EQ(vendors.GetValueData(QStringLiteral("58B568")), QStringLiteral("SECURITAS DIRECT ESPANA, SAU"));
-    for (const QString &name : vendors.StringList())
+    EXPECT_EQ(vendors.count(), blocks);
+    expectSortedHexKeys(vendors, 6);
+    EXPECT_EQ(lookUpVendor(vendors, QStringLiteral("00:0c:29:12:34:56")), QStringLiteral("VMware, Inc."));
+    EXPECT_EQ(lookUpVendor(vendors, QStringLiteral("08-00-27-00-00-01")), QStringLiteral("PCS Systemtechnik GmbH"));
+    EXPECT_EQ(vendors.getValueData(QStringLiteral("001C42")), QStringLiteral("Parallels, Inc."));
+    EXPECT_EQ(vendors.getValueData(QStringLiteral("002272")), QStringLiteral("American Micro-Fuel Device Corp."));
+    EXPECT_EQ(vendors.getValueData(QStringLiteral("58B568")), QStringLiteral("SECURITAS DIRECT ESPANA, SAU"));
+    for (const QString &name : vendors.stringList())
         ASSERT_FALSE(name.isEmpty());
-    for (int i = 0; i < vendors.Count(); ++i) {
-        const QString value = vendors.GetValueDataByIndex(i);
+    for (int i = 0; i < vendors.count(); ++i) {
+        const QString value = vendors.getValueDataByIndex(i);
         ASSERT_TRUE(std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; }))
             << value.toStdString();
     }
@@ -96,11 +96,11 @@ TEST(IeeeData, ConvertsTheCSVRegistries)
         ScriptedPrompts prompts;
         const QString input = kIeeeData + QString::fromLatin1(c.file);
         const QString output = folder.path(QStringLiteral("Vendors.def"));
-        ASSERT_TRUE(ConvertRegistryCSVFile(input, output, true, prompts, {})) << c.file;
+        ASSERT_TRUE(convertRegistryCsvFile(input, output, true, prompts, {})) << c.file;
         EXPECT_TRUE(prompts.texts().isEmpty()) << c.file;
-        const TZulFlatFile vendors = Loaded(output);
-        EXPECT_EQ(vendors.Count(), CountLinesStartingWith(input, QByteArray(c.registry) + ',')) << c.file;
-        ExpectSortedHexKeys(vendors, c.keyLength);
-        EXPECT_EQ(vendors.GetValueData(QString::fromLatin1(c.key)), QString::fromLatin1(c.name)) << c.file;
+        const TZulFlatFile vendors = loaded(output);
+        EXPECT_EQ(vendors.count(), countLinesStartingWith(input, QByteArray(c.registry) + ',')) << c.file;
+        expectSortedHexKeys(vendors, c.keyLength);
+        EXPECT_EQ(vendors.getValueData(QString::fromLatin1(c.key)), QString::fromLatin1(c.name)) << c.file;
     }
 }

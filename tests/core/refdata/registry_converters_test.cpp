@@ -8,7 +8,7 @@
 
 namespace {
 
-QString S(const char *utf8)
+QString s(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
@@ -16,7 +16,7 @@ QString S(const char *utf8)
 using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsiveHook &);
 
 // "a\tb" rows joined with CR LF line ends.
-QByteArray Lines(std::initializer_list<const char *> rows)
+QByteArray lines(std::initializer_list<const char *> rows)
 {
     QByteArray bytes;
     for (const char *row : rows)
@@ -24,7 +24,7 @@ QByteArray Lines(std::initializer_list<const char *> rows)
     return bytes;
 }
 
-QByteArray CodeRows(int low, int high, const char *name)
+QByteArray codeRows(int low, int high, const char *name)
 {
     QByteArray bytes;
     for (int code = low; code <= high; ++code)
@@ -39,20 +39,20 @@ struct Conversion {
     int ticks;
 };
 
-Conversion Convert(Converter convert, const QString &input, const TestFolder &folder)
+Conversion convert(Converter convert, const QString &input, const TestFolder &folder)
 {
     ScriptedPrompts prompts;
     int ticks = 0;
-    const QString output = folder.path(S("Out.def"));
+    const QString output = folder.path(s("Out.def"));
     const bool written = convert(input, output, true, prompts, [&ticks] { ++ticks; });
-    EXPECT_EQ(prompts.texts(), prompts.texts(S("error")));
-    return {written, TestFolder::read(output), prompts.texts(S("error")), ticks};
+    EXPECT_EQ(prompts.texts(), prompts.texts(s("error")));
+    return {written, TestFolder::read(output), prompts.texts(s("error")), ticks};
 }
 
-Conversion RunCsv(const QByteArray &csv)
+Conversion runCsv(const QByteArray &csv)
 {
     TestFolder folder;
-    return Convert(ConvertRegistryCSVFile, folder.write(S("registry.csv"), csv), folder);
+    return convert(convertRegistryCsvFile, folder.write(s("registry.csv"), csv), folder);
 }
 
 const QByteArray kCsvHeader = "Registry,Assignment,Organization Name,Organization Address\r\n";
@@ -63,14 +63,14 @@ TEST(DHCPParameters, ConvertsThePublishedTable)
 {
     TestFolder folder;
     const Conversion result =
-        Convert(ConvertDHCPParametersFile, FixturePath(S("refdata/bootp-dhcp-parameters.txt")), folder);
+        convert(convertDhcpParametersFile, fixturePath(s("refdata/bootp-dhcp-parameters.txt")), folder);
     ASSERT_TRUE(result.written) << result.errors.join(u'\n').toStdString();
     EXPECT_TRUE(result.errors.isEmpty());
     const QByteArray expected =
-        Lines({"0\tPad", "1\tSubnet Mask", "2\tTime Offset", "12\tHostname", "84\tREMOVED/Unassigned"}) +
-        CodeRows(102, 104, "REMOVED/Unassigned") + CodeRows(128, 135, "PXE - undefined (vendor specific)") +
-        Lines({"175\tEtherboot"}) + CodeRows(176, 177, "IP Telephone (Tentatively Assigned - 2005-06-23)") +
-        CodeRows(224, 254, "Reserved (Private Use)") + Lines({"255\tEnd"});
+        lines({"0\tPad", "1\tSubnet Mask", "2\tTime Offset", "12\tHostname", "84\tREMOVED/Unassigned"}) +
+        codeRows(102, 104, "REMOVED/Unassigned") + codeRows(128, 135, "PXE - undefined (vendor specific)") +
+        lines({"175\tEtherboot"}) + codeRows(176, 177, "IP Telephone (Tentatively Assigned - 2005-06-23)") +
+        codeRows(224, 254, "Reserved (Private Use)") + lines({"255\tEnd"});
     EXPECT_EQ(result.output, expected);
     EXPECT_GT(result.ticks, 30);
 }
@@ -78,18 +78,18 @@ TEST(DHCPParameters, ConvertsThePublishedTable)
 TEST(ICMPParameters, ConvertsThePublishedTable)
 {
     TestFolder folder;
-    const Conversion result = Convert(ConvertICMPParametersFile, FixturePath(S("refdata/icmp-parameters.txt")), folder);
+    const Conversion result = convert(convertIcmpParametersFile, fixturePath(s("refdata/icmp-parameters.txt")), folder);
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.errors.isEmpty());
     // The absurd and non-decimal ranges are skipped.
     const QByteArray expected =
-        Lines({"0\tEcho Reply", "1\tUnassigned", "3\tDestination Unreachable", "4\tSource Quench (Deprecated)",
+        lines({"0\tEcho Reply", "1\tUnassigned", "3\tDestination Unreachable", "4\tSource Quench (Deprecated)",
                "6\tAlternate Host Address (Deprecated)"}) +
-        CodeRows(20, 29, "Reserved (for Robustness Experiment)") +
-        Lines({"41\tICMP messages utilized by experimental mobility protocols such as Seamoby",
+        codeRows(20, 29, "Reserved (for Robustness Experiment)") +
+        lines({"41\tICMP messages utilized by experimental mobility protocols such as Seamoby",
                "42\tExtended Echo Request"}) +
-        CodeRows(44, 252, "Unassigned") +
-        Lines({"253\tRFC3692-style Experiment 1 (*)", "255\tReserved", "Note\tcodes are listed below"});
+        codeRows(44, 252, "Unassigned") +
+        lines({"253\tRFC3692-style Experiment 1 (*)", "255\tReserved", "Note\tcodes are listed below"});
     EXPECT_EQ(result.output, expected);
 }
 
@@ -99,13 +99,13 @@ TEST(CodeRegistries, RefuseFilesOfFarMoreRowsThanCodes)
     QByteArray flood;
     for (int i = 0; i < 300; ++i)
         flood += "   0-255  Reserved (Private Use)\r\n";
-    const QString output = folder.write(S("Out.def"), "previous\r\n");
-    for (Converter convert : {ConvertDHCPParametersFile, ConvertICMPParametersFile}) {
+    const QString output = folder.write(s("Out.def"), "previous\r\n");
+    for (Converter convert : {convertDhcpParametersFile, convertIcmpParametersFile}) {
         ScriptedPrompts prompts;
         const QString input = folder.write(
-            S("flood.txt"), convert == ConvertICMPParametersFile ? flood.replace("  Reserved", " Unassigned") : flood);
+            s("flood.txt"), convert == convertIcmpParametersFile ? flood.replace("  Reserved", " Unassigned") : flood);
         EXPECT_FALSE(convert(input, output, true, prompts, {}));
-        EXPECT_EQ(prompts.texts(), QStringList{S("Cannot convert \"%1\".\rThe file holds too many rows.").arg(input)});
+        EXPECT_EQ(prompts.texts(), QStringList{s("Cannot convert \"%1\".\rThe file holds too many rows.").arg(input)});
         EXPECT_EQ(TestFolder::read(output), QByteArray("previous\r\n"));
     }
 }
@@ -113,11 +113,11 @@ TEST(CodeRegistries, RefuseFilesOfFarMoreRowsThanCodes)
 TEST(OUIFile, ConvertsCleansAndSorts)
 {
     TestFolder folder;
-    const Conversion result = Convert(ConvertOUIFile, FixturePath(S("refdata/oui.txt")), folder);
+    const Conversion result = convert(convertOuiFile, fixturePath(s("refdata/oui.txt")), folder);
     ASSERT_TRUE(result.written);
     EXPECT_EQ(result.output,
               "\xEF\xBB\xBF" +
-                  Lines({"000001\tAcme Quoted Name", "002272\tAmerican Micro-Fuel Device Corp.",
+                  lines({"000001\tAcme Quoted Name", "002272\tAmerican Micro-Fuel Device Corp.",
                          "0026BD\tJTEC Card & Communication Co., Ltd", "203233\tSHENZHEN BILIAN ELECTRONIC CO.,LTD",
                          "58B568\tSECURITAS DIRECT ESPANA, SAU", "AABBCC\tParenthesised Org"}));
 }
@@ -125,16 +125,16 @@ TEST(OUIFile, ConvertsCleansAndSorts)
 TEST(OUIFile, ReadsACodePageFileOnTheSecondAttempt)
 {
     TestFolder folder;
-    const QString input = folder.write(S("oui.txt"), "F4-00-01   (hex)\t\tSoci\xE9t\xE9 G\xE9n\xE9rale\r\n"
+    const QString input = folder.write(s("oui.txt"), "F4-00-01   (hex)\t\tSoci\xE9t\xE9 G\xE9n\xE9rale\r\n"
                                                      "00-00-0A   (hex)\t\tOmron \x93Tateisi\x94\r\n");
-    const Conversion result = Convert(ConvertOUIFile, input, folder);
-    EXPECT_EQ(result.output, Lines({"00000A\tOmron Tateisi", "F40001\tSociete Generale"}));
+    const Conversion result = convert(convertOuiFile, input, folder);
+    EXPECT_EQ(result.output, lines({"00000A\tOmron Tateisi", "F40001\tSociete Generale"}));
 }
 
 TEST(RegistryCSV, ConvertsTheRowsOfTheFirstKnownRegistry)
 {
     const Conversion result =
-        RunCsv(kCsvHeader + "MA-M,741ae09,Private,\r\n"
+        runCsv(kCsvHeader + "MA-M,741ae09,Private,\r\n"
                             "MA-M,208593B,\"IOG Products, LLC\",\"9737 LURLINE AVENUE, CHATSWORTH\"\r\n"
                             "MA-L,002272,Other Registry,Address\r\n"
                             "MA-M, 1234567,Leading blank,Address\r\n"
@@ -144,7 +144,7 @@ TEST(RegistryCSV, ConvertsTheRowsOfTheFirstKnownRegistry)
                             "continued address line\"\r\n");
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.errors.isEmpty());
-    EXPECT_EQ(result.output, Lines({"\tEmpty Assignment", "1111111\tSociete & Fils", "208593B\tIOG Products, LLC",
+    EXPECT_EQ(result.output, lines({"\tEmpty Assignment", "1111111\tSociete & Fils", "208593B\tIOG Products, LLC",
                                     "741AE09\tPrivate"}));
 }
 
@@ -165,17 +165,17 @@ TEST(RegistryCSV, CleansByRegistryAndKeepsHexKeysOfEthertypes)
         {"EtherType", "EtherType,0800,IPv4,x", "0800\tIPv4"},
     };
     for (const Case &c : cases) {
-        const Conversion result = RunCsv(kCsvHeader + c.row + "\r\n");
-        EXPECT_EQ(result.output, Lines({c.expected})) << c.registry;
+        const Conversion result = runCsv(kCsvHeader + c.row + "\r\n");
+        EXPECT_EQ(result.output, lines({c.expected})) << c.registry;
     }
 }
 
 TEST(RegistryCSV, ReportsAnUnknownRegistryOnce)
 {
     const Conversion result =
-        RunCsv(kCsvHeader + "XX,1,a,b\r\nXX,2,a,b\r\nYY,3,a,b\r\nMA-S,70B3D5F2F,TELEPLATFORMS,x\r\n");
-    EXPECT_EQ(result.errors, QStringList{S("Registry \"XX\" is invalid.")});
-    EXPECT_EQ(result.output, Lines({"70B3D5F2F\tTELEPLATFORMS"}));
+        runCsv(kCsvHeader + "XX,1,a,b\r\nXX,2,a,b\r\nYY,3,a,b\r\nMA-S,70B3D5F2F,TELEPLATFORMS,x\r\n");
+    EXPECT_EQ(result.errors, QStringList{s("Registry \"XX\" is invalid.")});
+    EXPECT_EQ(result.output, lines({"70B3D5F2F\tTELEPLATFORMS"}));
 }
 
 TEST(RegistryCSV, RefusesAWrongHeaderWithoutWriting)
@@ -186,13 +186,13 @@ TEST(RegistryCSV, RefusesAWrongHeaderWithoutWriting)
         kCsvHeader + "MA-L,002272,Soci\xE9t\xE9,y\r\n", // not UTF-8
     };
     for (const QByteArray &csv : inputs) {
-        const QString input = folder.write(S("registry.csv"), csv);
-        const QString output = folder.write(S("Out.def"), "previous\r\n");
+        const QString input = folder.write(s("registry.csv"), csv);
+        const QString output = folder.write(s("Out.def"), "previous\r\n");
         ScriptedPrompts prompts;
-        EXPECT_FALSE(ConvertRegistryCSVFile(input, output, true, prompts, {}));
-        EXPECT_EQ(prompts.texts(), QStringList{S("Cannot convert \"%1\".\rThe CSV header is incorrect.").arg(input)});
+        EXPECT_FALSE(convertRegistryCsvFile(input, output, true, prompts, {}));
+        EXPECT_EQ(prompts.texts(), QStringList{s("Cannot convert \"%1\".\rThe CSV header is incorrect.").arg(input)});
         EXPECT_EQ(TestFolder::read(output), QByteArray("previous\r\n"));
-        EXPECT_FALSE(QFile::exists(folder.path(S("Out.~def"))));
+        EXPECT_FALSE(QFile::exists(folder.path(s("Out.~def"))));
     }
 }
 
@@ -208,16 +208,16 @@ TEST(RegistryConverters, RefuseMissingPagesAndXMLAndLeaveTheOutput)
         {"<?xml version=\"1.0\"?>\r\n<registry/>\r\n", "The file format is XML-based."},
     };
     for (Converter convert :
-         {ConvertDHCPParametersFile, ConvertICMPParametersFile, ConvertOUIFile, ConvertRegistryCSVFile}) {
+         {convertDhcpParametersFile, convertIcmpParametersFile, convertOuiFile, convertRegistryCsvFile}) {
         for (const Case &c : cases) {
             TestFolder folder;
-            const QString input = c.content ? folder.write(S("input.txt"), c.content) : folder.path(S("gone.txt"));
-            const QString output = folder.write(S("Out.def"), "previous\r\n");
+            const QString input = c.content ? folder.write(s("input.txt"), c.content) : folder.path(s("gone.txt"));
+            const QString output = folder.write(s("Out.def"), "previous\r\n");
             ScriptedPrompts prompts;
             EXPECT_FALSE(convert(input, output, true, prompts, {}));
-            EXPECT_EQ(prompts.texts(), QStringList{S("Cannot convert \"%1\".\r%2").arg(input, S(c.reason))});
+            EXPECT_EQ(prompts.texts(), QStringList{s("Cannot convert \"%1\".\r%2").arg(input, s(c.reason))});
             EXPECT_EQ(TestFolder::read(output), QByteArray("previous\r\n"));
-            EXPECT_FALSE(QFile::exists(folder.path(S("Out.~def"))));
+            EXPECT_FALSE(QFile::exists(folder.path(s("Out.~def"))));
         }
     }
 }
@@ -225,39 +225,39 @@ TEST(RegistryConverters, RefuseMissingPagesAndXMLAndLeaveTheOutput)
 TEST(RegistryConverters, AnUnreadableInputLeavesTheOutputAsItWas)
 {
     TestFolder folder;
-    const QString input = folder.path(S("oui.txt"));
+    const QString input = folder.path(s("oui.txt"));
     QFile huge(input);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     huge.write("00-22-72   (hex)\t\tAcme\r\n");
     ASSERT_TRUE(huge.resize(qint64(65) * 1024 * 1024));
     huge.close();
-    const QString output = folder.write(S("Out.def"), "previous\r\n");
+    const QString output = folder.write(s("Out.def"), "previous\r\n");
     ScriptedPrompts prompts;
-    EXPECT_FALSE(ConvertOUIFile(input, output, true, prompts, {}));
-    EXPECT_EQ(prompts.texts(), QStringList{S("Cannot read \"%1\".").arg(input)});
+    EXPECT_FALSE(convertOuiFile(input, output, true, prompts, {}));
+    EXPECT_EQ(prompts.texts(), QStringList{s("Cannot read \"%1\".").arg(input)});
     EXPECT_EQ(TestFolder::read(output), QByteArray("previous\r\n"));
 }
 
 TEST(RegistryConverters, BackUpThenReplaceOrReportTheWrite)
 {
     TestFolder folder;
-    const QString input = folder.write(S("oui.txt"), "00-22-72   (hex)\t\tAcme\r\n");
-    const QString output = folder.write(S("Vendors.def"), "old\r\n");
+    const QString input = folder.write(s("oui.txt"), "00-22-72   (hex)\t\tAcme\r\n");
+    const QString output = folder.write(s("Vendors.def"), "old\r\n");
     ScriptedPrompts prompts;
-    EXPECT_TRUE(ConvertOUIFile(input, output, true, prompts, {}));
-    EXPECT_EQ(TestFolder::read(folder.path(S("Vendors.~def"))), QByteArray("old\r\n"));
+    EXPECT_TRUE(convertOuiFile(input, output, true, prompts, {}));
+    EXPECT_EQ(TestFolder::read(folder.path(s("Vendors.~def"))), QByteArray("old\r\n"));
     EXPECT_EQ(TestFolder::read(output), QByteArray("\xEF\xBB\xBF"
                                                    "002272\tAcme\r\n"));
 
     // Without the flag the older backup stays as it was.
-    folder.write(S("oui.txt"), "00-22-73   (hex)\t\tOther\r\n");
-    EXPECT_TRUE(ConvertOUIFile(input, output, false, prompts, {}));
-    EXPECT_EQ(TestFolder::read(folder.path(S("Vendors.~def"))), QByteArray("old\r\n"));
+    folder.write(s("oui.txt"), "00-22-73   (hex)\t\tOther\r\n");
+    EXPECT_TRUE(convertOuiFile(input, output, false, prompts, {}));
+    EXPECT_EQ(TestFolder::read(folder.path(s("Vendors.~def"))), QByteArray("old\r\n"));
     EXPECT_TRUE(prompts.texts().isEmpty());
 
-    const QString unwritable = folder.path(S("missing-folder/Vendors.def"));
-    EXPECT_FALSE(ConvertOUIFile(input, unwritable, true, prompts, {}));
-    EXPECT_EQ(prompts.texts(), QStringList{S("Cannot write \"%1\".").arg(unwritable)});
+    const QString unwritable = folder.path(s("missing-folder/Vendors.def"));
+    EXPECT_FALSE(convertOuiFile(input, unwritable, true, prompts, {}));
+    EXPECT_EQ(prompts.texts(), QStringList{s("Cannot write \"%1\".").arg(unwritable)});
 }
 
 TEST(CleanRegistryText, MakesNamesPlainASCII)
@@ -283,27 +283,27 @@ TEST(CleanRegistryText, MakesNamesPlainASCII)
         {"\u00c6gir", all, "gir"},                       // Æ is not folded, so it is dropped
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CleanRegistryText(S(c.text), c.options), S(c.expected)) << c.text;
+        EXPECT_EQ(cleanRegistryText(s(c.text), c.options), s(c.expected)) << c.text;
 }
 
 TEST(CleanRegistryText, KnowsTheIEEERegistries)
 {
     for (const char *name : {"CID", "Ethertype", "EtherType", "IAB", "MA-M", "MAN_ID", "OpID", "MA-L", "MA-S"})
-        EXPECT_TRUE(IsKnownRegistry(S(name))) << name;
+        EXPECT_TRUE(isKnownRegistry(s(name))) << name;
     for (const char *name : {"ma-l", "MA-X", "", "Registry"})
-        EXPECT_FALSE(IsKnownRegistry(S(name))) << name;
+        EXPECT_FALSE(isKnownRegistry(s(name))) << name;
 }
 
 TEST(OUIFile, SortsWithoutRegardToCaseKeepingEqualRowsInOrder)
 {
     TestFolder folder;
-    const QString input = folder.write(S("oui.txt"), "00-00-0B   (hex)\t\tAcme\r\n"
+    const QString input = folder.write(s("oui.txt"), "00-00-0B   (hex)\t\tAcme\r\n"
                                                      "00-00-0a   (hex)\t\tAlpha Two\r\n"
                                                      "00-00-0A   (hex)\t\talpha One\r\n"
                                                      "00-00-0A   (hex)\t\tACME\r\n"
                                                      "00-00-0A   (hex)\t\tAcme\r\n"
                                                      "00-00-0A   (hex)\t\t\xC3\x89ric\r\n");
-    const Conversion result = Convert(ConvertOUIFile, input, folder);
-    EXPECT_EQ(result.output, "\xEF\xBB\xBF" + Lines({"00000A\tACME", "00000A\tAcme", "00000A\talpha One",
+    const Conversion result = convert(convertOuiFile, input, folder);
+    EXPECT_EQ(result.output, "\xEF\xBB\xBF" + lines({"00000A\tACME", "00000A\tAcme", "00000A\talpha One",
                                                      "00000a\tAlpha Two", "00000A\tEric", "00000B\tAcme"}));
 }

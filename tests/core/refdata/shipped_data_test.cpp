@@ -13,11 +13,11 @@ namespace {
 
 const QString kBuildData = QStringLiteral(TESSALY_SHIPPED_DATA);
 
-TZulFlatFile Loaded(const QString &fileName)
+TZulFlatFile loaded(const QString &fileName)
 {
     TZulFlatFile file;
-    file.FileName = fileName;
-    EXPECT_TRUE(file.Initialize()) << fileName.toStdString();
+    file.fileName = fileName;
+    EXPECT_TRUE(file.initialize()) << fileName.toStdString();
     return file;
 }
 
@@ -26,34 +26,34 @@ TZulFlatFile Loaded(const QString &fileName)
 TEST(ShippedData, LiesBesideTheEditorWithEveryFile)
 {
     // The build puts the data in "data" beside the editor, where the program looks first.
-    const QString folder = ShippedDataFolder(QFileInfo(kBuildData).absolutePath());
+    const QString folder = shippedDataFolder(QFileInfo(kBuildData).absolutePath());
     ASSERT_EQ(QDir(folder).canonicalPath(), QDir(kBuildData).canonicalPath());
 
-    const TZulFlatFile dhcp = Loaded(folder + QStringLiteral("DHCPOptions.def"));
-    const TZulFlatFile icmp = Loaded(folder + QStringLiteral("ICMPTypes.def"));
+    const TZulFlatFile dhcp = loaded(folder + QStringLiteral("DHCPOptions.def"));
+    const TZulFlatFile icmp = loaded(folder + QStringLiteral("ICMPTypes.def"));
     for (const TZulFlatFile *codes : {&dhcp, &icmp}) {
-        ASSERT_EQ(codes->Count(), 256);
+        ASSERT_EQ(codes->count(), 256);
         for (int code = 0; code < 256; ++code)
-            EXPECT_EQ(codes->GetValueByIndex(code), QString::number(code));
+            EXPECT_EQ(codes->getValueByIndex(code), QString::number(code));
     }
-    EXPECT_EQ(dhcp.GetValueData(QStringLiteral("53")), QStringLiteral("DHCP Msg Type"));
-    EXPECT_EQ(icmp.GetValueData(QStringLiteral("8")), QStringLiteral("Echo"));
-    EXPECT_EQ(Loaded(folder + QStringLiteral("DHCPv6Options.def")).GetValueData(QStringLiteral("23")),
+    EXPECT_EQ(dhcp.getValueData(QStringLiteral("53")), QStringLiteral("DHCP Msg Type"));
+    EXPECT_EQ(icmp.getValueData(QStringLiteral("8")), QStringLiteral("Echo"));
+    EXPECT_EQ(loaded(folder + QStringLiteral("DHCPv6Options.def")).getValueData(QStringLiteral("23")),
               QStringLiteral("OPTION_DNS_SERVERS"));
 
     // Made at build time from the packaged registry.
-    const TZulFlatFile vendors = Loaded(folder + QStringLiteral("Vendors.def"));
-    EXPECT_GT(vendors.Count(), 30000);
-    EXPECT_EQ(LookUpVendor(vendors, QStringLiteral("00:50:56:01:02:03")), QStringLiteral("VMware, Inc."));
+    const TZulFlatFile vendors = loaded(folder + QStringLiteral("Vendors.def"));
+    EXPECT_GT(vendors.count(), 30000);
+    EXPECT_EQ(lookUpVendor(vendors, QStringLiteral("00:50:56:01:02:03")), QStringLiteral("VMware, Inc."));
 
     for (const char *list : {"OSClasses.def", "DeviceTypes.def"})
-        EXPECT_GT(Loaded(folder + QString::fromLatin1(list)).Count(), 20) << list;
+        EXPECT_GT(loaded(folder + QString::fromLatin1(list)).count(), 20) << list;
 
     // Every data-file list row names a web source and a target file.
-    const TZulFlatFile dataFiles = Loaded(DataFileListPath(QString(), folder));
-    ASSERT_GE(dataFiles.Count(), 4);
-    for (int i = 0; i < dataFiles.Count(); ++i) {
-        const QStringList sourceAndTarget = dataFiles.GetValueDataByIndex(i).split(u'|');
+    const TZulFlatFile dataFiles = loaded(dataFileListPath(QString(), folder));
+    ASSERT_GE(dataFiles.count(), 4);
+    for (int i = 0; i < dataFiles.count(); ++i) {
+        const QStringList sourceAndTarget = dataFiles.getValueDataByIndex(i).split(u'|');
         ASSERT_EQ(sourceAndTarget.size(), 2) << i;
         EXPECT_TRUE(sourceAndTarget[0].startsWith(QStringLiteral("https://"))) << i;
         EXPECT_TRUE(sourceAndTarget[1].endsWith(QStringLiteral(".def"))) << i;
@@ -71,8 +71,8 @@ TEST(ShippedData, IsCopiedOnceWithoutTouchingTheUsersFiles)
     own.write("My OS\r\n");
     own.close();
 
-    ASSERT_TRUE(ProvideSharedDefinitionFiles(kBuildData, common));
-    for (const QString &name : ShippedDefinitionFileNames())
+    ASSERT_TRUE(provideSharedDefinitionFiles(kBuildData, common));
+    for (const QString &name : shippedDefinitionFileNames())
         EXPECT_TRUE(QFile::exists(common + name)) << name.toStdString();
     EXPECT_EQ(TestFolder::read(common + QStringLiteral("OSClasses.def")), QByteArray("My OS\r\n"));
     EXPECT_EQ(TestFolder::read(common + QStringLiteral("DHCPOptions.def")),
@@ -80,12 +80,12 @@ TEST(ShippedData, IsCopiedOnceWithoutTouchingTheUsersFiles)
     EXPECT_FALSE(QFile::exists(common + QStringLiteral("Tessaly.def")));
 
     // The user's own data-file list wins over the shipped one.
-    EXPECT_EQ(DataFileListPath(common, kBuildData), kBuildData + QStringLiteral("/Tessaly.def"));
+    EXPECT_EQ(dataFileListPath(common, kBuildData), kBuildData + QStringLiteral("/Tessaly.def"));
     QFile list(common + QStringLiteral("Tessaly.def"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.close();
-    EXPECT_EQ(DataFileListPath(common, kBuildData), common + QStringLiteral("Tessaly.def"));
-    EXPECT_TRUE(DefaultCommonDefFilesPath().endsWith(QStringLiteral("/Orvane/Common Files/")));
+    EXPECT_EQ(dataFileListPath(common, kBuildData), common + QStringLiteral("Tessaly.def"));
+    EXPECT_TRUE(defaultCommonDefFilesPath().endsWith(QStringLiteral("/Orvane/Common Files/")));
 }
 
 TEST(ShippedData, IsLoadedOnFirstUse)
@@ -93,21 +93,21 @@ TEST(ShippedData, IsLoadedOnFirstUse)
     TestFolder home;
     const QString common = home.path(QStringLiteral("Common Files/"));
     TZulFlatFile icmp;
-    icmp.FileName = common + QStringLiteral("ICMPTypes.def");
-    ASSERT_TRUE(LoadOnFirstUse(icmp, kBuildData));
-    EXPECT_EQ(icmp.Count(), 256);
-    EXPECT_TRUE(QFile::exists(icmp.FileName));
+    icmp.fileName = common + QStringLiteral("ICMPTypes.def");
+    ASSERT_TRUE(loadOnFirstUse(icmp, kBuildData));
+    EXPECT_EQ(icmp.count(), 256);
+    EXPECT_TRUE(QFile::exists(icmp.fileName));
     EXPECT_FALSE(QFile::exists(common + QStringLiteral("DHCPOptions.def"))); // only what is used
 
     // Loaded once: a later change on disk waits for an explicit Initialize.
-    QFile(icmp.FileName).remove();
-    EXPECT_TRUE(LoadOnFirstUse(icmp, kBuildData));
-    EXPECT_FALSE(QFile::exists(icmp.FileName));
+    QFile(icmp.fileName).remove();
+    EXPECT_TRUE(loadOnFirstUse(icmp, kBuildData));
+    EXPECT_FALSE(QFile::exists(icmp.fileName));
 
     // The user's own file is read, never replaced.
     TZulFlatFile own;
-    own.FileName = home.write(QStringLiteral("DHCPOptions.def"), "1\tMine\r\n");
-    ASSERT_TRUE(LoadOnFirstUse(own, kBuildData));
-    EXPECT_EQ(own.Count(), 1);
-    EXPECT_EQ(own.GetValueData(QStringLiteral("1")), QStringLiteral("Mine"));
+    own.fileName = home.write(QStringLiteral("DHCPOptions.def"), "1\tMine\r\n");
+    ASSERT_TRUE(loadOnFirstUse(own, kBuildData));
+    EXPECT_EQ(own.count(), 1);
+    EXPECT_EQ(own.getValueData(QStringLiteral("1")), QStringLiteral("Mine"));
 }

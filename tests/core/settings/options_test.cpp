@@ -13,7 +13,7 @@ namespace {
 
 const QString kProgram = QStringLiteral("Software\\Orvane\\Tessaly");
 
-QList<CheckListEntry> Checked(const QStringList &texts, bool checked = true)
+QList<CheckListEntry> checked(const QStringList &texts, bool checked = true)
 {
     QList<CheckListEntry> entries;
     for (const QString &text : texts)
@@ -47,7 +47,7 @@ TEST_F(OptionsTest, AFirstRunGivesTheDefaults)
     environment.set("http_proxy", "http://proxy.lan:3128");
     InMemoryRegistryStore store;
     const TZulRegistryEnhanced registry(store, kProgram);
-    const Options o = LoadOptionsFromRegistry(registry, DefaultOptions(common, dataFiles));
+    const Options o = loadOptionsFromRegistry(registry, defaultOptions(common, dataFiles));
 
     EXPECT_TRUE(o.handleDoubleClicksAsPropertiesDisplay);
     EXPECT_TRUE(o.promptBeforeOverwritingFiles);
@@ -57,26 +57,26 @@ TEST_F(OptionsTest, AFirstRunGivesTheDefaults)
     EXPECT_EQ(o.repositoryFile, common + QStringLiteral("repository.xml"));
     EXPECT_FALSE(o.enableRepositoryMode);
     EXPECT_EQ(o.defaultAuthorEmailAddress, QStringLiteral("ana@example.org"));
-    EXPECT_EQ(o.fingerprintsSubmissionEmailAddress, DefaultFingerprintsSubmissionEmailAddress());
+    EXPECT_EQ(o.fingerprintsSubmissionEmailAddress, defaultFingerprintsSubmissionEmailAddress());
     EXPECT_EQ(o.emailType, 0);
     EXPECT_EQ(o.editorPath, QStringLiteral("/usr/local/bin/my-editor"));
     // Sorted ignoring case; entries that the registry would merge appear once.
-    EXPECT_EQ(o.osClasses, Checked({QStringLiteral("BSD"), QStringLiteral("linux"), QStringLiteral("Windows")}));
+    EXPECT_EQ(o.osClasses, checked({QStringLiteral("BSD"), QStringLiteral("linux"), QStringLiteral("Windows")}));
     EXPECT_TRUE(o.deviceTypes.isEmpty()); // "DeviceTypes.def" is missing
     EXPECT_EQ(o.updateDataFiles,
-              Checked({QStringLiteral("DHCP options"), QStringLiteral("ICMP types"), QStringLiteral("Vendors")}));
+              checked({QStringLiteral("DHCP options"), QStringLiteral("ICMP types"), QStringLiteral("Vendors")}));
     EXPECT_TRUE(o.useProxyServer);
     EXPECT_EQ(o.proxyAddress, QStringLiteral("proxy.lan"));
     EXPECT_EQ(o.proxyPort, QStringLiteral("3128"));
 
     environment.set("http_proxy", nullptr);
-    EXPECT_EQ(DefaultOptions(common, dataFiles).proxyPort, QStringLiteral("80"));
-    EXPECT_FALSE(DefaultOptions(common, dataFiles).useProxyServer);
+    EXPECT_EQ(defaultOptions(common, dataFiles).proxyPort, QStringLiteral("80"));
+    EXPECT_FALSE(defaultOptions(common, dataFiles).useProxyServer);
 }
 
 TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
 {
-    Options o = DefaultOptions(common, dataFiles);
+    Options o = defaultOptions(common, dataFiles);
     o.handleDoubleClicksAsPropertiesDisplay = false;
     o.rememberColumnsSize = true;
     o.recentlyUsedFileList = 0;
@@ -86,7 +86,7 @@ TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
     o.emailType = 1;
     o.editorPath = QStringLiteral("/usr/bin/kate");
     o.osClasses[1].checked = false;
-    o.deviceTypes = Checked({QStringLiteral("Printer/Scanner"), QStringLiteral("Router")});
+    o.deviceTypes = checked({QStringLiteral("Printer/Scanner"), QStringLiteral("Router")});
     o.updateDataFiles[0].checked = false;
     o.proxyAddress = QStringLiteral("p");
     o.proxyPort = QStringLiteral("8080");
@@ -95,13 +95,13 @@ TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
     {
         FileRegistryStore store(file);
         TZulRegistryEnhanced registry(store, kProgram);
-        SaveOptionsToRegistry(registry, o);
+        saveOptionsToRegistry(registry, o);
     }
     FileRegistryStore fresh(file);
     const TZulRegistryEnhanced registry(fresh, kProgram);
     Options otherDefaults; // nothing from the defaults may leak through
-    otherDefaults.osClasses = Checked({QStringLiteral("Other")});
-    EXPECT_EQ(LoadOptionsFromRegistry(registry, otherDefaults), o);
+    otherDefaults.osClasses = checked({QStringLiteral("Other")});
+    EXPECT_EQ(loadOptionsFromRegistry(registry, otherDefaults), o);
 
     const QString options = kProgram + QStringLiteral("\\Options");
     EXPECT_EQ(fresh.value(options, QStringLiteral("RememberColumnsSize")), RegistryValue(qint32(1)));
@@ -115,12 +115,12 @@ TEST_F(OptionsTest, AStoredListKeepsTheUsersSelectionWhenTheDefaultsGrow)
 {
     InMemoryRegistryStore store;
     TZulRegistryEnhanced registry(store, kProgram);
-    Options o = DefaultOptions(common, dataFiles);
+    Options o = defaultOptions(common, dataFiles);
     o.updateDataFiles = {{QStringLiteral("Vendors"), false}, {QStringLiteral("DHCP options"), true}};
-    SaveOptionsToRegistry(registry, o);
+    saveOptionsToRegistry(registry, o);
 
     const Options loaded =
-        LoadOptionsFromRegistry(registry, DefaultOptions(common, dataFiles + QStringList{QStringLiteral("New list")}));
+        loadOptionsFromRegistry(registry, defaultOptions(common, dataFiles + QStringList{QStringLiteral("New list")}));
     EXPECT_EQ(loaded.updateDataFiles,
               (QList<CheckListEntry>{{QStringLiteral("DHCP options"), true}, {QStringLiteral("Vendors"), false}}));
 }
@@ -134,7 +134,7 @@ TEST_F(OptionsTest, UnreadableValuesGiveDefaultsAndTheCountStaysInRange)
     store.setValue(options, QStringLiteral("EmailType"), QStringLiteral(""));
     store.setValue(options, QStringLiteral("PromptBeforeOverwritingFiles"), qint32(0));
     store.setValue(options, QStringLiteral("RecentlyUsedFileList"), qint32(500));
-    const Options o = LoadOptionsFromRegistry(registry, DefaultOptions(common, dataFiles));
+    const Options o = loadOptionsFromRegistry(registry, defaultOptions(common, dataFiles));
     EXPECT_FALSE(o.enableRepositoryMode);
     EXPECT_EQ(o.emailType, 0);
     EXPECT_FALSE(o.promptBeforeOverwritingFiles);
@@ -145,23 +145,23 @@ TEST_F(OptionsTest, TheEditorIsTheUsersOwn)
 {
     environment.set("EDITOR", "/opt/ed");
     environment.set("VISUAL", "/opt/visual");
-    EXPECT_EQ(DefaultEditorPath(), QStringLiteral("/opt/visual"));
+    EXPECT_EQ(defaultEditorPath(), QStringLiteral("/opt/visual"));
     environment.set("VISUAL", nullptr);
-    EXPECT_EQ(DefaultEditorPath(), QStringLiteral("/opt/ed"));
+    EXPECT_EQ(defaultEditorPath(), QStringLiteral("/opt/ed"));
     environment.set("EDITOR", "sh"); // a bare name is looked up so the launcher gets a folder
-    EXPECT_EQ(DefaultEditorPath(), QStandardPaths::findExecutable(QStringLiteral("sh")));
+    EXPECT_EQ(defaultEditorPath(), QStandardPaths::findExecutable(QStringLiteral("sh")));
     environment.set("EDITOR", nullptr);
-    EXPECT_TRUE(DefaultEditorPath().endsWith(QLatin1StringView("xdg-open")));
+    EXPECT_TRUE(defaultEditorPath().endsWith(QLatin1StringView("xdg-open")));
 }
 
 TEST_F(OptionsTest, FolderSettingsCarryATrailingSeparator)
 {
     InMemoryRegistryStore store;
     TZulRegistryEnhanced registry(store, kProgram);
-    EXPECT_TRUE(LoadCommonDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Common Files/")));
-    EXPECT_TRUE(LoadDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Tessaly/")));
-    registry.SetValue(QStringLiteral("CommonDefFilesPath"), QStringLiteral("/srv/defs"));
-    EXPECT_EQ(LoadCommonDefFilesPath(registry), QStringLiteral("/srv/defs/"));
+    EXPECT_TRUE(loadCommonDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Common Files/")));
+    EXPECT_TRUE(loadDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Tessaly/")));
+    registry.setValue(QStringLiteral("CommonDefFilesPath"), QStringLiteral("/srv/defs"));
+    EXPECT_EQ(loadCommonDefFilesPath(registry), QStringLiteral("/srv/defs/"));
 }
 
 TEST(CliDefaultAuthor, ComesFromTheEditorsSettingsFile)

@@ -16,58 +16,58 @@ protected:
 
 TEST_F(RegistryEnhancedTest, ValuePathsNameKeysBelowKeyAndTheLastSegmentIsTheValue)
 {
-    registry.SetValue(QStringLiteral("FormInfo\\HorizontalSplitter"), qint32(250));
-    registry.SetValue(QStringLiteral("Options\\\\EnableRepositoryMode"), true);
-    registry.SetValue(QStringLiteral("Version"), QStringLiteral("1.2"));
+    registry.setValue(QStringLiteral("FormInfo\\HorizontalSplitter"), qint32(250));
+    registry.setValue(QStringLiteral("Options\\\\EnableRepositoryMode"), true);
+    registry.setValue(QStringLiteral("Version"), QStringLiteral("1.2"));
     EXPECT_EQ(store.value(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter")),
               RegistryValue(qint32(250)));
     EXPECT_EQ(store.value(kProgram + QStringLiteral("\\Options"), QStringLiteral("EnableRepositoryMode")),
               RegistryValue(qint32(1)));
     EXPECT_EQ(store.value(kProgram, QStringLiteral("Version")), RegistryValue(QStringLiteral("1.2")));
-    EXPECT_TRUE(registry.KeyExists(QStringLiteral("FormInfo")));
-    EXPECT_FALSE(registry.KeyExists(QStringLiteral("ListViewInfo")));
+    EXPECT_TRUE(registry.keyExists(QStringLiteral("FormInfo")));
+    EXPECT_FALSE(registry.keyExists(QStringLiteral("ListViewInfo")));
 }
 
 TEST_F(RegistryEnhancedTest, GetValueDefaultConvertsKindsOrFallsBack)
 {
-    registry.SetValue(QStringLiteral("n"), qint32(7));
-    registry.SetValue(QStringLiteral("t"), QStringLiteral("12"));
-    registry.SetValue(QStringLiteral("word"), QStringLiteral("abc"));
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("n"), QStringLiteral("d")), QStringLiteral("7"));
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("t"), qint32(0)), 12);
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("word"), qint32(5)), 5);
-    EXPECT_TRUE(registry.GetValueDefault(QStringLiteral("n"), false)); // any non-zero number
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("Missing\\n"), qint32(400)), 400);
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    registry.setValue(QStringLiteral("n"), qint32(7));
+    registry.setValue(QStringLiteral("t"), QStringLiteral("12"));
+    registry.setValue(QStringLiteral("word"), QStringLiteral("abc"));
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("n"), QStringLiteral("d")), QStringLiteral("7"));
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("t"), qint32(0)), 12);
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("word"), qint32(5)), 5);
+    EXPECT_TRUE(registry.getValueDefault(QStringLiteral("n"), false)); // any non-zero number
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("Missing\\n"), qint32(400)), 400);
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
 }
 
 TEST_F(RegistryEnhancedTest, AnEmptyKeyDoesNothing)
 {
     TZulRegistryEnhanced unset(store);
-    unset.SetValue(QStringLiteral("Version"), QStringLiteral("1"));
-    unset.SetMenuEntries(QStringLiteral("History Lists\\Open"), {QStringLiteral("a")});
+    unset.setValue(QStringLiteral("Version"), QStringLiteral("1"));
+    unset.setMenuEntries(QStringLiteral("History Lists\\Open"), {QStringLiteral("a")});
     EXPECT_FALSE(store.keyExists(QStringLiteral("Version")));
     EXPECT_TRUE(store.subKeyNames(QString()).isEmpty());
-    EXPECT_EQ(unset.GetValueDefault(QStringLiteral("Version"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(unset.getValueDefault(QStringLiteral("Version"), QStringLiteral("d")), QStringLiteral("d"));
     // Deleting with an empty name never takes the program's whole key.
-    registry.SetValue(QStringLiteral("Version"), QStringLiteral("1"));
-    EXPECT_FALSE(registry.DeleteKey(QString()));
-    EXPECT_TRUE(registry.KeyExists(QString()));
+    registry.setValue(QStringLiteral("Version"), QStringLiteral("1"));
+    EXPECT_FALSE(registry.deleteKey(QString()));
+    EXPECT_TRUE(registry.keyExists(QString()));
 }
 
 TEST(FormPlacementText, WritesFourNumbersAndTheState)
 {
-    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Normal}),
+    EXPECT_EQ(formPlacementText({700, 120, 80, 950, FormPlacement::State::Normal}),
               QStringLiteral("700, 120, 80, 950, wsNormal"));
-    EXPECT_EQ(FormPlacementText({700, -8, -8, 950, FormPlacement::State::Maximized}),
+    EXPECT_EQ(formPlacementText({700, -8, -8, 950, FormPlacement::State::Maximized}),
               QStringLiteral("700, -8, -8, 950, wsMaximized"));
-    EXPECT_EQ(FormPlacementText({700, 120, 80, 950, FormPlacement::State::Minimized}),
+    EXPECT_EQ(formPlacementText({700, 120, 80, 950, FormPlacement::State::Minimized}),
               QStringLiteral("700, 120, 80, 950, "));
 }
 
 TEST(FormPlacementText, ParsesOnlyFiveWellFormedPieces)
 {
-    const auto normal = ParseFormPlacementText(QStringLiteral("700, 120, 80, 950, wsNormal"));
+    const auto normal = parseFormPlacementText(QStringLiteral("700, 120, 80, 950, wsNormal"));
     ASSERT_TRUE(normal);
     EXPECT_EQ(normal->height, 700);
     EXPECT_EQ(normal->left, 120);
@@ -76,26 +76,26 @@ TEST(FormPlacementText, ParsesOnlyFiveWellFormedPieces)
     EXPECT_TRUE(normal->stateKnown);
     EXPECT_FALSE(normal->maximized);
 
-    const auto maximized = ParseFormPlacementText(QStringLiteral("1, 2, 3, 4, wsMaximized"));
+    const auto maximized = parseFormPlacementText(QStringLiteral("1, 2, 3, 4, wsMaximized"));
     ASSERT_TRUE(maximized);
     EXPECT_TRUE(maximized->maximized);
-    const auto minimized = ParseFormPlacementText(QStringLiteral("1, 2, 3, 4, "));
+    const auto minimized = parseFormPlacementText(QStringLiteral("1, 2, 3, 4, "));
     ASSERT_TRUE(minimized);
     EXPECT_FALSE(minimized->stateKnown); // keeps the window's state
 
     for (const char *ignored : {"", "700, 120, 80, 950", "700, 120, 80, 950, wsNormal, x", "700, x, 80, 950, wsNormal",
                                 "700,120,80,950,wsNormal"})
-        EXPECT_FALSE(ParseFormPlacementText(QString::fromLatin1(ignored))) << ignored;
+        EXPECT_FALSE(parseFormPlacementText(QString::fromLatin1(ignored))) << ignored;
 }
 
 TEST(ColumnWidthsText, RoundTripsAndSkipsPiecesThatAreNoWidth)
 {
-    EXPECT_EQ(ColumnWidthsText({250, 200, 150}), QStringLiteral("250, 200, 150"));
-    EXPECT_EQ(ColumnWidthsText({}), QString());
-    EXPECT_EQ(ParseColumnWidthsText(QStringLiteral("250, 200")), (QList<std::optional<int>>{250, 200}));
-    EXPECT_EQ(ParseColumnWidthsText(QStringLiteral("250, abc, -3, , 90")),
+    EXPECT_EQ(columnWidthsText({250, 200, 150}), QStringLiteral("250, 200, 150"));
+    EXPECT_EQ(columnWidthsText({}), QString());
+    EXPECT_EQ(parseColumnWidthsText(QStringLiteral("250, 200")), (QList<std::optional<int>>{250, 200}));
+    EXPECT_EQ(parseColumnWidthsText(QStringLiteral("250, abc, -3, , 90")),
               (QList<std::optional<int>>{250, std::nullopt, std::nullopt, std::nullopt, 90}));
-    EXPECT_TRUE(ParseColumnWidthsText(QString()).isEmpty());
+    EXPECT_TRUE(parseColumnWidthsText(QString()).isEmpty());
 }
 
 TEST_F(RegistryEnhancedTest, ImportFormInfoTurnsTheOlderKeyIntoAPlacementText)
@@ -107,37 +107,37 @@ TEST_F(RegistryEnhancedTest, ImportFormInfoTurnsTheOlderKeyIntoAPlacementText)
     };
     for (const Case &c : {Case{"0", "600, 10, 20, 800, wsMaximized"}, Case{"2", "600, 10, 20, 800, wsNormal"},
                           Case{nullptr, "600, 10, 20, 800, wsNormal"}}) {
-        registry.SetValue(path + QStringLiteral("\\Height"), QStringLiteral("600"));
-        registry.SetValue(path + QStringLiteral("\\Left"), QStringLiteral("10"));
-        registry.SetValue(path + QStringLiteral("\\Top"), QStringLiteral("20"));
-        registry.SetValue(path + QStringLiteral("\\Width"), QStringLiteral("800"));
+        registry.setValue(path + QStringLiteral("\\Height"), QStringLiteral("600"));
+        registry.setValue(path + QStringLiteral("\\Left"), QStringLiteral("10"));
+        registry.setValue(path + QStringLiteral("\\Top"), QStringLiteral("20"));
+        registry.setValue(path + QStringLiteral("\\Width"), QStringLiteral("800"));
         if (c.windowState)
-            registry.SetValue(path + QStringLiteral("\\WindowState"), QString::fromLatin1(c.windowState));
-        registry.ImportFormInfo(path, path, true);
-        EXPECT_FALSE(registry.KeyExists(path));
-        EXPECT_EQ(registry.GetValueDefault(path, QString()), QString::fromLatin1(c.expected));
+            registry.setValue(path + QStringLiteral("\\WindowState"), QString::fromLatin1(c.windowState));
+        registry.importFormInfo(path, path, true);
+        EXPECT_FALSE(registry.keyExists(path));
+        EXPECT_EQ(registry.getValueDefault(path, QString()), QString::fromLatin1(c.expected));
     }
     // No older key: nothing changes; missing numbers become 0.
-    registry.ImportFormInfo(QStringLiteral("Gone"), path, true);
-    EXPECT_EQ(registry.GetValueDefault(path, QString()), QStringLiteral("600, 10, 20, 800, wsNormal"));
-    registry.SetValue(QStringLiteral("Old\\WindowState"), QStringLiteral("0"));
-    registry.ImportFormInfo(QStringLiteral("Old"), QStringLiteral("New"), false);
-    EXPECT_EQ(registry.GetValueDefault(QStringLiteral("New"), QString()), QStringLiteral("0, 0, 0, 0, wsMaximized"));
-    EXPECT_TRUE(registry.KeyExists(QStringLiteral("Old")));
+    registry.importFormInfo(QStringLiteral("Gone"), path, true);
+    EXPECT_EQ(registry.getValueDefault(path, QString()), QStringLiteral("600, 10, 20, 800, wsNormal"));
+    registry.setValue(QStringLiteral("Old\\WindowState"), QStringLiteral("0"));
+    registry.importFormInfo(QStringLiteral("Old"), QStringLiteral("New"), false);
+    EXPECT_EQ(registry.getValueDefault(QStringLiteral("New"), QString()), QStringLiteral("0, 0, 0, 0, wsMaximized"));
+    EXPECT_TRUE(registry.keyExists(QStringLiteral("Old")));
 }
 
 TEST_F(RegistryEnhancedTest, MenuKeyIsRewrittenWhole)
 {
     const QString key = QStringLiteral("History Lists\\Open");
-    EXPECT_FALSE(registry.GetMenuEntries(key));
-    registry.SetMenuEntries(
+    EXPECT_FALSE(registry.getMenuEntries(key));
+    registry.setMenuEntries(
         key, {QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml"), QStringLiteral("/d.xml")});
-    registry.SetMenuEntries(key, {QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")});
+    registry.setMenuEntries(key, {QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")});
     const QString keyPath = kProgram + QStringLiteral("\\History Lists\\Open");
     EXPECT_EQ(store.value(keyPath, QStringLiteral("Count")), RegistryValue(qint32(3)));
     EXPECT_EQ(store.value(keyPath, QStringLiteral("Item0")), RegistryValue(QStringLiteral("/c.xml")));
     EXPECT_FALSE(store.value(keyPath, QStringLiteral("Item3")));
-    EXPECT_EQ(registry.GetMenuEntries(key),
+    EXPECT_EQ(registry.getMenuEntries(key),
               (QStringList{QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")}));
 }
 
@@ -146,34 +146,34 @@ TEST_F(RegistryEnhancedTest, DamagedMenuKeysGiveBoundedMenus)
     const QString keyPath = kProgram + QStringLiteral("\\History Lists\\Open");
     store.replaceKey(keyPath,
                      {{QStringLiteral("Count"), qint32(2)}, {QStringLiteral("Item1"), QStringLiteral("/b.xml")}});
-    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")),
+    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")),
               (QStringList{QString(), QStringLiteral("/b.xml")}));
     // A huge count never makes more entries than the key holds values.
     store.replaceKey(
         keyPath, {{QStringLiteral("Count"), qint32(2147483647)}, {QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
-    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open"))->size(), 2);
+    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open"))->size(), 2);
     store.replaceKey(keyPath, {{QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
-    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
+    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
     store.replaceKey(keyPath, {{QStringLiteral("Count"), qint32(-4)}});
-    EXPECT_EQ(registry.GetMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
+    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
 }
 
 TEST_F(RegistryEnhancedTest, CheckListEntriesAreValueNamesThatIgnoreCase)
 {
-    registry.SetValue(QStringLiteral("Device Types\\Stale"), qint32(1));
-    registry.SetCheckListEntries(QStringLiteral("Device Types"), {{QStringLiteral("Router"), true},
+    registry.setValue(QStringLiteral("Device Types\\Stale"), qint32(1));
+    registry.setCheckListEntries(QStringLiteral("Device Types"), {{QStringLiteral("Router"), true},
                                                                   {QStringLiteral("Access\\Point/AP"), false},
                                                                   {QStringLiteral("ROUTER"), false}});
-    const auto entries = registry.GetCheckListEntries(QStringLiteral("Device Types"));
+    const auto entries = registry.getCheckListEntries(QStringLiteral("Device Types"));
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries,
               (QList<CheckListEntry>{{QStringLiteral("Router"), false}, {QStringLiteral("Access\\Point/AP"), false}}));
-    EXPECT_FALSE(registry.GetCheckListEntries(QStringLiteral("OS Classes")));
+    EXPECT_FALSE(registry.getCheckListEntries(QStringLiteral("OS Classes")));
 
     // A value that is no number keeps its entry checked.
     store.replaceKey(kProgram + QStringLiteral("\\OS Classes"),
                      {{QStringLiteral("Linux"), QStringLiteral("zero")}, {QStringLiteral("BSD"), QStringLiteral("0")}});
-    EXPECT_EQ(*registry.GetCheckListEntries(QStringLiteral("OS Classes")),
+    EXPECT_EQ(*registry.getCheckListEntries(QStringLiteral("OS Classes")),
               (QList<CheckListEntry>{{QStringLiteral("Linux"), true}, {QStringLiteral("BSD"), false}}));
 }
 

@@ -13,7 +13,7 @@ const QString kTestKey = QStringLiteral("Software\\Orvane\\Tessaly\\Test");
 
 // Rewrites a key of many values, all holding the same round number, and this writer's own
 // counter; count 0 runs until the process is killed.
-int Hammer(FileRegistryStore &store, const QString &writer, int count)
+int hammer(FileRegistryStore &store, const QString &writer, int count)
 {
     for (int round = 1; count == 0 || round <= count; ++round) {
         QList<RegistryKey::NamedValue> values;
@@ -50,6 +50,6 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (command == QLatin1StringView("hammer") && arguments.size() == 5)
-        return Hammer(store, arguments[3], arguments[4].toInt());
+        return hammer(store, arguments[3], arguments[4].toInt());
     return 2;
 }

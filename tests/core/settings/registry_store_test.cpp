@@ -14,7 +14,7 @@ namespace {
 
 const QString kProgram = QStringLiteral("Software\\Orvane\\Tessaly");
 
-QString Text(const std::optional<RegistryValue> &value)
+QString text(const std::optional<RegistryValue> &value)
 {
     return value && std::holds_alternative<QString>(*value) ? std::get<QString>(*value) : QStringLiteral("<none>");
 }
@@ -41,7 +41,7 @@ TEST_P(RegistryStoreTest, KeysAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
         store->setValue(kProgram + QStringLiteral("\\Options"), QStringLiteral("EditorPath"), QStringLiteral("a")));
     ASSERT_TRUE(store->setValue(QStringLiteral("\\software\\ORVANE\\\\tessaly\\options\\"),
                                 QStringLiteral("EDITORPATH"), QStringLiteral("b")));
-    EXPECT_EQ(Text(store->value(kProgram + QStringLiteral("\\Options"), QStringLiteral("editorpath"))),
+    EXPECT_EQ(text(store->value(kProgram + QStringLiteral("\\Options"), QStringLiteral("editorpath"))),
               QStringLiteral("b"));
     EXPECT_EQ(store->subKeyNames(kProgram), QStringList{QStringLiteral("Options")});
     const auto values = store->values(kProgram + QStringLiteral("\\OPTIONS"));
@@ -144,7 +144,7 @@ TEST(RegistryFile, DamagedLinesAreSkippedAndTheRestKept)
                             "; a comment\n"
                             "[software\\a]\n"
                             "\"n\"=number:-5\n";
-    const RegistryKey root = ParseRegistry(text);
+    const RegistryKey root = parseRegistry(text);
     const RegistryKey *a = root.child(QStringLiteral("Software"))->child(QStringLiteral("A"));
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->values().size(), 2);
@@ -166,7 +166,7 @@ TEST(RegistryFile, AFolderInPlaceOfTheFileFailsCleanly)
 
 // --- Several processes on one file ------------------------------------------------------------
 
-int RunHelper(const QStringList &arguments, QByteArray *output = nullptr)
+int runHelper(const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess process;
     process.start(QStringLiteral(REGISTRY_STORE_HELPER), arguments);
@@ -181,17 +181,17 @@ TEST(RegistryFileProcesses, AValueWrittenByOneProcessIsReadByAFreshOne)
 {
     TestFolder folder;
     const QString file = folder.path(QStringLiteral("registry.conf"));
-    ASSERT_EQ(RunHelper({QStringLiteral("set"), file, kProgram + QStringLiteral("\\Options"),
+    ASSERT_EQ(runHelper({QStringLiteral("set"), file, kProgram + QStringLiteral("\\Options"),
                          QStringLiteral("EditorPath"), QStringLiteral("/usr/bin/ed it")}),
               0);
     FileRegistryStore store(file);
-    EXPECT_EQ(Text(store.value(kProgram + QStringLiteral("\\options"), QStringLiteral("editorpath"))),
+    EXPECT_EQ(text(store.value(kProgram + QStringLiteral("\\options"), QStringLiteral("editorpath"))),
               QStringLiteral("/usr/bin/ed it"));
 
     ASSERT_TRUE(
         store.setValue(kProgram + QStringLiteral("\\FormInfo"), QStringLiteral("HorizontalSplitter"), qint32(321)));
     QByteArray output;
-    ASSERT_EQ(RunHelper({QStringLiteral("get"), file, kProgram + QStringLiteral("\\FormInfo"),
+    ASSERT_EQ(runHelper({QStringLiteral("get"), file, kProgram + QStringLiteral("\\FormInfo"),
                          QStringLiteral("HorizontalSplitter")},
                         &output),
               0);
@@ -199,7 +199,7 @@ TEST(RegistryFileProcesses, AValueWrittenByOneProcessIsReadByAFreshOne)
 }
 
 // Every value of the snapshot key comes from one and the same write.
-void ExpectWholeSnapshot(const QString &file)
+void expectWholeSnapshot(const QString &file)
 {
     FileRegistryStore store(file);
     const auto values = store.values(kProgram + QStringLiteral("\\Test\\Snapshot"));
@@ -227,7 +227,7 @@ TEST(RegistryFileProcesses, TwoWritersAtOnceLoseNoUpdate)
     FileRegistryStore store(file);
     EXPECT_EQ(store.value(kProgram + QStringLiteral("\\Test"), QStringLiteral("A")), RegistryValue(qint32(40)));
     EXPECT_EQ(store.value(kProgram + QStringLiteral("\\Test"), QStringLiteral("B")), RegistryValue(qint32(40)));
-    ExpectWholeSnapshot(file);
+    expectWholeSnapshot(file);
 }
 
 TEST(RegistryFileProcesses, AWriterKilledMidWriteLeavesAWholeFile)
@@ -244,12 +244,12 @@ TEST(RegistryFileProcesses, AWriterKilledMidWriteLeavesAWholeFile)
         QThread::msleep(20 + 37 * attempt);
         writer.kill(); // SIGKILL: no chance to clean up the lock or a temporary file
         writer.waitForFinished();
-        ExpectWholeSnapshot(file);
+        expectWholeSnapshot(file);
     }
     // The dead writer's lock does not block the next one.
     FileRegistryStore store(file);
     EXPECT_TRUE(store.setValue(kProgram, QStringLiteral("Version"), QStringLiteral("after")));
-    ExpectWholeSnapshot(file);
+    expectWholeSnapshot(file);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ struct NormalizeCase {
     const char16_t *expected;
 };
 
-const TFindOptions kDefault = foIgnoreAccentedChars;
-const TFindOptions kFoldCaseSensitive = foIgnoreAccentedChars | foCaseSensitive;
+const TFindOptions kDefault = TFindOption::IgnoreAccentedChars;
+const TFindOptions kFoldCaseSensitive = TFindOption::IgnoreAccentedChars | TFindOption::CaseSensitive;
 
 } // namespace
 
@@ -28,14 +28,14 @@ TEST(NormalizeFindText, FoldsByTheSearchTableAndLowersOnlyAsciiLetters)
         {u"ýÿÝæœßÆ", kDefault, u"ýÿÝæœßÆ"},
         {u"ÉcoLE", kFoldCaseSensitive, u"EcoLE"},
         {u"ÉcoLE", TFindOptions(), u"École"},
-        {u"ÉcoLE", foCaseSensitive, u"ÉcoLE"},
+        {u"ÉcoLE", TFindOption::CaseSensitive, u"ÉcoLE"},
         {u"", kDefault, u""},
     };
     for (const NormalizeCase &c : cases) {
-        EXPECT_EQ(NormalizeFindText(QStringView(c.text), c.options), QString::fromUtf16(c.expected))
+        EXPECT_EQ(normalizeFindText(QStringView(c.text), c.options), QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.text).toStdString();
     }
-    EXPECT_EQ(LowerAsciiLetters(u"ABC Été Z"), QStringLiteral("abc Été z"));
+    EXPECT_EQ(lowerAsciiLetters(u"ABC Été Z"), QStringLiteral("abc Été z"));
 }
 
 TEST(FindMatcher, MatchesSubstringsAfterFolding)
@@ -52,7 +52,7 @@ TEST(FindMatcher, MatchesSubstringsAfterFolding)
         {u"e", TFindOptions(), u"é", false},
         {u"cafe", kDefault, u"Le Café noir", true},
         {u"i", kDefault, u"ì", false},
-        {u"Linux", foCaseSensitive, u"linux", false},
+        {u"Linux", TFindOption::CaseSensitive, u"linux", false},
         {u"long text", kDefault, u"long", false},
     };
     for (const Case &c : cases) {
@@ -108,8 +108,8 @@ TEST(FindState, AHitIsCommittedAfterTheClickHandlerRepositioned)
 
 TEST(FindStepMessage, QuotesTheSearchText)
 {
-    EXPECT_EQ(FindStepMessage(FindState::Outcome::NotFound, QStringLiteral("x%1y")),
+    EXPECT_EQ(findStepMessage(FindState::Outcome::NotFound, QStringLiteral("x%1y")),
               QStringLiteral("Search string \"x%1y\" not found."));
-    EXPECT_EQ(FindStepMessage(FindState::Outcome::NoMoreInstances, QStringLiteral("cafe")),
+    EXPECT_EQ(findStepMessage(FindState::Outcome::NoMoreInstances, QStringLiteral("cafe")),
               QStringLiteral("No more instances of \"cafe\" found."));
 }

@@ -29,30 +29,30 @@ TEST(CompareSortText, RulesInTheirOrder)
     for (const Case &c : cases) {
         const QString a = QString::fromUtf8(c.a);
         const QString b = QString::fromUtf8(c.b);
-        EXPECT_EQ(CompareSortText(a, b), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(CompareSortText(b, a), -c.expected) << c.b << " vs " << c.a;
+        EXPECT_EQ(compareSortText(a, b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareSortText(b, a), -c.expected) << c.b << " vs " << c.a;
     }
 }
 
 TEST(CompareSortText, NumbersFollowTheLocaleSeparators)
 {
     const QString german = QStringLiteral("1.234,5");
-    EXPECT_EQ(SortNumberValue(german, QStringLiteral("."), QStringLiteral(",")), 1234.5);
+    EXPECT_EQ(sortNumberValue(german, QStringLiteral("."), QStringLiteral(",")), 1234.5);
     // Under a point-decimal locale the comma is dropped as a thousands separator.
-    EXPECT_EQ(SortNumberValue(german, QStringLiteral(","), QStringLiteral(".")), 1.2345);
-    EXPECT_FALSE(SortNumberValue(QStringLiteral("1e"), QStringLiteral(","), QStringLiteral(".")));
-    EXPECT_FALSE(SortNumberValue(QStringLiteral("5 "), QStringLiteral(","), QStringLiteral(".")));
-    EXPECT_EQ(SortNumberValue(QStringLiteral("  +7"), QStringLiteral(","), QStringLiteral(".")), 7.0);
+    EXPECT_EQ(sortNumberValue(german, QStringLiteral(","), QStringLiteral(".")), 1.2345);
+    EXPECT_FALSE(sortNumberValue(QStringLiteral("1e"), QStringLiteral(","), QStringLiteral(".")));
+    EXPECT_FALSE(sortNumberValue(QStringLiteral("5 "), QStringLiteral(","), QStringLiteral(".")));
+    EXPECT_EQ(sortNumberValue(QStringLiteral("  +7"), QStringLiteral(","), QStringLiteral(".")), 7.0);
 }
 
 TEST(CompareSortText, DateValuesCountFromDayZero)
 {
-    EXPECT_EQ(SortDateTimeValue(QStringLiteral("1899-12-31")), 1.0);
-    EXPECT_EQ(SortDateTimeValue(QStringLiteral("12:00")), 0.5);
-    EXPECT_FALSE(SortDateTimeValue(QStringLiteral("1899-12-30")));
-    EXPECT_FALSE(SortDateTimeValue(QStringLiteral("2024-02-30")));
-    EXPECT_FALSE(SortDateTimeValue(QStringLiteral("24:00")));
-    EXPECT_EQ(SortQuadValue(QStringLiteral("1.2.3.4")), 1002003004u);
+    EXPECT_EQ(sortDateTimeValue(QStringLiteral("1899-12-31")), 1.0);
+    EXPECT_EQ(sortDateTimeValue(QStringLiteral("12:00")), 0.5);
+    EXPECT_FALSE(sortDateTimeValue(QStringLiteral("1899-12-30")));
+    EXPECT_FALSE(sortDateTimeValue(QStringLiteral("2024-02-30")));
+    EXPECT_FALSE(sortDateTimeValue(QStringLiteral("24:00")));
+    EXPECT_EQ(sortQuadValue(QStringLiteral("1.2.3.4")), 1002003004u);
 }
 
 // Columns of few values take another way through the sort; the order must not change.
@@ -66,12 +66,12 @@ TEST(SortOrder, ColumnsOfFewValuesSortLikeAnyOther)
     for (int i = 0; i < 2000; ++i)
         many.push_back(values[(i * 7) % values.size()]);
     for (const bool ascending : {true, false}) {
-        const std::vector<int> order = SortOrder(many, ascending);
+        const std::vector<int> order = sortOrder(many, ascending);
         ASSERT_EQ(order.size(), many.size());
         for (std::size_t i = 1; i < order.size(); ++i) {
             const QString &before = many[std::size_t(order[i - 1])];
             const QString &after = many[std::size_t(order[i])];
-            const int r = CompareSortText(before, after);
+            const int r = compareSortText(before, after);
             EXPECT_LE(ascending ? r : -r, 0) << before.toStdString() << " / " << after.toStdString();
             if (r == 0) { // stable: equal texts keep their row order
                 EXPECT_LT(order[i - 1], order[i]);

@@ -18,5 +18,5 @@ TEST(DecodeText, ByteOrderMarkThenUtf8ThenWindows1252)
         {"\xED\xA0\x80", QStringLiteral("\u00ed\u00a0\u20ac")}, // an encoded surrogate is no UTF-8
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(decodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }

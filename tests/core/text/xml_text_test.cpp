@@ -20,47 +20,47 @@ TEST(XmlText, EscapeAndUnescape)
         {"&apos;", true, "&amp;apos;"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(EscapeXML(QString::fromUtf8(c.text), c.keepApostrophe), QString::fromUtf8(c.escaped)) << c.text;
+        EXPECT_EQ(escapeXml(QString::fromUtf8(c.text), c.keepApostrophe), QString::fromUtf8(c.escaped)) << c.text;
     }
     // Each entity over the whole text in turn: "&amp;lt;" becomes "&lt;" and then "<".
-    EXPECT_EQ(UnescapeXML(QStringLiteral("&LT;&Quot;&apos;&amp;lt;"), false), QStringLiteral("<\"'<"));
+    EXPECT_EQ(unescapeXml(QStringLiteral("&LT;&Quot;&apos;&amp;lt;"), false), QStringLiteral("<\"'<"));
 }
 
 TEST(XmlText, FirstLineIsRawBytes)
 {
-    EXPECT_EQ(FirstLineOf("<fingerprints>\r\n<x/>"), QStringLiteral("<fingerprints>"));
-    EXPECT_EQ(FirstLineOf("\xEF\xBB\xBF<a>"), QStringLiteral("\u00ef\u00bb\u00bf<a>"));
-    EXPECT_EQ(FirstLineOf(QByteArray("\xFF\xFE<\0?\0x\0m\0l\0\r\0\n\0", 14)), QStringLiteral("\u00ff\u00fe<?xml"));
+    EXPECT_EQ(firstLineOf("<fingerprints>\r\n<x/>"), QStringLiteral("<fingerprints>"));
+    EXPECT_EQ(firstLineOf("\xEF\xBB\xBF<a>"), QStringLiteral("\u00ef\u00bb\u00bf<a>"));
+    EXPECT_EQ(firstLineOf(QByteArray("\xFF\xFE<\0?\0x\0m\0l\0\r\0\n\0", 14)), QStringLiteral("\u00ff\u00fe<?xml"));
 
     TestFolder folder;
-    EXPECT_TRUE(IsXMLFile(folder.write(QStringLiteral("a.xml"), QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12))));
-    EXPECT_FALSE(IsXMLFile(folder.write(QStringLiteral("b.txt"), "plain\n<?xml")));
+    EXPECT_TRUE(isXmlFile(folder.write(QStringLiteral("a.xml"), QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12))));
+    EXPECT_FALSE(isXmlFile(folder.write(QStringLiteral("b.txt"), "plain\n<?xml")));
     QString error;
-    EXPECT_EQ(ReadFirstLine(folder.path(QStringLiteral("absent")), &error), QString());
+    EXPECT_EQ(readFirstLine(folder.path(QStringLiteral("absent")), &error), QString());
     EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(XmlText, CommentLinesStartInTheFirstColumn)
 {
-    EXPECT_EQ(CommentLinesOf("<?xml?>\r\n<!-- a -->\n  <!-- indented -->\r<!-- b -->"),
+    EXPECT_EQ(commentLinesOf("<?xml?>\r\n<!-- a -->\n  <!-- indented -->\r<!-- b -->"),
               (QStringList{QStringLiteral("<!-- a -->"), QStringLiteral("<!-- b -->")}));
     // One that never closes is dropped, and does not swallow the comments after it.
-    EXPECT_EQ(CommentLinesOf("<!-- open\n<x/>\n<!-- later -->"), (QStringList{QStringLiteral("<!-- open"),
+    EXPECT_EQ(commentLinesOf("<!-- open\n<x/>\n<!-- later -->"), (QStringList{QStringLiteral("<!-- open"),
                                                                              QStringLiteral("<x/>"),
                                                                              QStringLiteral("<!-- later -->")}));
-    EXPECT_EQ(CommentLinesOf("<!-- never closes\n<x/>"), QStringList());
+    EXPECT_EQ(commentLinesOf("<!-- never closes\n<x/>"), QStringList());
 
     QStringList lines{QStringLiteral("unchanged")};
-    LoadXMLCommentLines(lines, QStringLiteral("/no/such/file"));
+    loadXmlCommentLines(lines, QStringLiteral("/no/such/file"));
     EXPECT_EQ(lines, QStringList{QStringLiteral("unchanged")});
 }
 
 TEST(XmlText, CountsEveryNodeBelowTheRoot)
 {
     pugi::xml_document empty;
-    EXPECT_EQ(CountXMLNodes(empty), 0);
+    EXPECT_EQ(countXmlNodes(empty), 0);
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string("<r>\n  <a><b/>text</a>\n  <!--c-->\n</r>", pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments));
     // whitespace, a, b, text, whitespace, comment, whitespace
-    EXPECT_EQ(CountXMLNodes(document), 7);
+    EXPECT_EQ(countXmlNodes(document), 7);
 }

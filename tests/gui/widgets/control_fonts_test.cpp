@@ -11,12 +11,12 @@ TEST(ApplyDefaultFont, GivesWindowsThePlatformFont)
     QPushButton button;
     QPlainTextEdit edit;
     button.setFont(QFont(QStringLiteral("Serif"), 31));
-    ApplyDefaultFont(&button);
-    ApplyDefaultFont(&edit);
+    applyDefaultFont(&button);
+    applyDefaultFont(&edit);
     const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     EXPECT_EQ(button.font(), general);
     EXPECT_EQ(edit.font(), general);
     QFont font(QStringLiteral("Serif"), 31);
-    ApplyDefaultFont(font, DefaultFontKind::Text);
-    EXPECT_EQ(font, DefaultFont(DefaultFontKind::Text));
+    applyDefaultFont(font, DefaultFontKind::Text);
+    EXPECT_EQ(font, defaultFont(DefaultFontKind::Text));
 }

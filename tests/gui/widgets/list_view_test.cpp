@@ -90,58 +90,58 @@ protected:
 
 TEST_F(ListViewTest, HeaderClicksSortWithOneArrowAndKeepTheSelection)
 {
-    show(Texts({"Name", "Address"}), {Texts({"b", "10.0.0.2"}), Texts({"10", "9.255.255.255"}),
-                                      Texts({"A", "1.2.3.256"}), Texts({"9", "0.0.0.0"})});
-    EXPECT_EQ(view_.LastSortIndex(), -1);
+    show(texts({"Name", "Address"}), {texts({"b", "10.0.0.2"}), texts({"10", "9.255.255.255"}),
+                                      texts({"A", "1.2.3.256"}), texts({"9", "0.0.0.0"})});
+    EXPECT_EQ(view_.lastSortIndex(), -1);
     EXPECT_EQ(arrows(), (std::vector<Arrow>{Arrow::None, Arrow::None}));
     select(2); // "A"
 
     clickHeader(0);
-    EXPECT_EQ(model_->column(0), Texts({"9", "10", "A", "b"}));
+    EXPECT_EQ(model_->column(0), texts({"9", "10", "A", "b"}));
     EXPECT_EQ(arrows(), (std::vector<Arrow>{Arrow::Up, Arrow::None}));
     EXPECT_EQ(selectedText(), QStringLiteral("A"));
 
     clickHeader(0);
-    EXPECT_EQ(model_->column(0), Texts({"b", "A", "10", "9"}));
+    EXPECT_EQ(model_->column(0), texts({"b", "A", "10", "9"}));
     EXPECT_EQ(arrows(), (std::vector<Arrow>{Arrow::Down, Arrow::None}));
-    EXPECT_FALSE(view_.LastSortAscending());
+    EXPECT_FALSE(view_.lastSortAscending());
 
     // Another column starts ascending and takes the arrow. Dotted quads compare by value;
     // 0.0.0.0 and 1.2.3.256 are text and so sort before the digits' quads.
     clickHeader(1);
-    EXPECT_EQ(model_->column(1), Texts({"0.0.0.0", "1.2.3.256", "9.255.255.255", "10.0.0.2"}));
+    EXPECT_EQ(model_->column(1), texts({"0.0.0.0", "1.2.3.256", "9.255.255.255", "10.0.0.2"}));
     EXPECT_EQ(arrows(), (std::vector<Arrow>{Arrow::None, Arrow::Up}));
-    EXPECT_EQ(view_.LastSortIndex(), 1);
-    EXPECT_TRUE(view_.LastSortAscending());
+    EXPECT_EQ(view_.lastSortIndex(), 1);
+    EXPECT_TRUE(view_.lastSortAscending());
     EXPECT_EQ(selectedText(), QStringLiteral("A"));
 
-    view_.Sort(0, false);
-    EXPECT_EQ(model_->column(0), Texts({"b", "A", "10", "9"}));
+    view_.sort(0, false);
+    EXPECT_EQ(model_->column(0), texts({"b", "A", "10", "9"}));
     EXPECT_EQ(arrows(), (std::vector<Arrow>{Arrow::Down, Arrow::None}));
 }
 
 TEST_F(ListViewTest, NewColumnSetGetsItsWidthsAndLosesTheArrow)
 {
-    show(Texts({"Weight", "Match Type"}), {Texts({"5", "exact"})}, {100, 125});
+    show(texts({"Weight", "Match Type"}), {texts({"5", "exact"})}, {100, 125});
     EXPECT_EQ(view_.header()->sectionSize(1), 125);
-    view_.Sort(1, true);
+    view_.sort(1, true);
     EXPECT_EQ(view_.sortArrow(1), Arrow::Up);
 
-    model_->setColumns(Texts({"Dataset", "Created", "Last Updated"}), {200, 150, 150});
+    model_->setColumns(texts({"Dataset", "Created", "Last Updated"}), {200, 150, 150});
     EXPECT_EQ(view_.header()->sectionSize(0), 200);
     EXPECT_EQ(view_.header()->sectionSize(2), 150);
     EXPECT_EQ(view_.sortArrow(1), Arrow::None);
-    EXPECT_EQ(view_.LastSortIndex(), 1); // the last sort is still known to SortAsIs
+    EXPECT_EQ(view_.lastSortIndex(), 1); // the last sort is still known to SortAsIs
 
     model_->setColumns({}, {});
-    view_.Sort(0, false); // no columns: ignored
-    EXPECT_EQ(view_.LastSortIndex(), 1);
-    EXPECT_TRUE(view_.LastSortAscending());
+    view_.sort(0, false); // no columns: ignored
+    EXPECT_EQ(view_.lastSortIndex(), 1);
+    EXPECT_TRUE(view_.lastSortAscending());
 }
 
 TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
 {
-    show(Texts({"Name", "Note"}), {Texts({"ccc", "x"}), Texts({"a", "y"}), Texts({"bb", "z"})});
+    show(texts({"Name", "Note"}), {texts({"ccc", "x"}), texts({"a", "y"}), texts({"bb", "z"})});
     std::vector<int> columnsSeen;
     // Column 0 by length; column 1 left to the usual comparison.
     view_.setOnCustomSort(
@@ -153,12 +153,12 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
                 handled = true;
             }
         });
-    view_.Sort(0, true);
-    EXPECT_EQ(model_->column(0), Texts({"a", "bb", "ccc"}));
-    view_.Sort(0, false);
-    EXPECT_EQ(model_->column(0), Texts({"ccc", "bb", "a"}));
-    view_.Sort(1, false);
-    EXPECT_EQ(model_->column(1), Texts({"z", "y", "x"}));
+    view_.sort(0, true);
+    EXPECT_EQ(model_->column(0), texts({"a", "bb", "ccc"}));
+    view_.sort(0, false);
+    EXPECT_EQ(model_->column(0), texts({"ccc", "bb", "a"}));
+    view_.sort(1, false);
+    EXPECT_EQ(model_->column(1), texts({"z", "y", "x"}));
     EXPECT_NE(std::find(columnsSeen.begin(), columnsSeen.end(), 1), columnsSeen.end());
 
     // A hook that calls everything greater is no order at all; sorting must survive it.
@@ -166,54 +166,54 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
         res = 1;
         handled = true;
     });
-    view_.SortAsIs();
+    view_.sortAsIs();
     EXPECT_EQ(model_->rowCount(), 3);
 }
 
 TEST_F(ListViewTest, FindStepsForwardSelectsAndReportsLikeAClick)
 {
-    show(Texts({"Name", "OS"}),
-         {Texts({"Café", "Linux"}), Texts({"b", "x"}), Texts({"c", "Le cafe"}), Texts({"d", "y"})});
+    show(texts({"Name", "OS"}),
+         {texts({"Café", "Linux"}), texts({"b", "x"}), texts({"c", "Le cafe"}), texts({"d", "y"})});
     QSignalSpy clicked(&view_, &TZulListView::listClicked);
     // The window's click handler repositions the search on the selection; the next step
     // still goes past the hit.
-    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::FindRefresh);
+    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::findRefresh);
 
-    view_.FindText(QStringLiteral("CAFE"));
+    view_.findText(QStringLiteral("CAFE"));
     EXPECT_EQ(view_.firstSelectedRow(), 0);
     EXPECT_EQ(view_.currentIndex().row(), 0);
     EXPECT_EQ(clicked.count(), 1);
-    view_.FindNext();
+    view_.findNext();
     EXPECT_EQ(view_.firstSelectedRow(), 2);
     EXPECT_EQ(view_.selectedRowCount(), 1);
 
-    view_.FindNext();
-    view_.FindNext();
+    view_.findNext();
+    view_.findNext();
     EXPECT_EQ(view_.firstSelectedRow(), 2);
     EXPECT_EQ(clicked.count(), 2);
     EXPECT_EQ(prompts_.texts(QStringLiteral("searchResults")),
               QStringList(2, QStringLiteral("No more instances of \"CAFE\" found.")));
 
     // FindRefresh on the selected row finds that row again.
-    view_.FindRefresh();
-    view_.FindNext();
+    view_.findRefresh();
+    view_.findNext();
     EXPECT_EQ(clicked.count(), 3);
 
-    view_.FindText(QStringLiteral("zzz"));
+    view_.findText(QStringLiteral("zzz"));
     EXPECT_EQ(prompts_.texts().last(), QStringLiteral("Search string \"zzz\" not found."));
     EXPECT_EQ(view_.firstSelectedRow(), 2); // the selection stays
 
     // With accent folding off, "cafe" no longer finds "Café".
     view_.setFindOptions({});
-    view_.FindText(QStringLiteral("cafe"));
+    view_.findText(QStringLiteral("cafe"));
     EXPECT_EQ(view_.firstSelectedRow(), 2);
 }
 
 TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
 {
-    show(Texts({"Name"}), {Texts({"alpha"}), Texts({"beta"})});
-    view_.FindNext(); // no find box yet: nothing
-    view_.Find();
+    show(texts({"Name"}), {texts({"alpha"}), texts({"beta"})});
+    view_.findNext(); // no find box yet: nothing
+    view_.find();
     auto *box = view_.findDialog();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -224,7 +224,7 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
     auto *findNext = box->findChild<QPushButton *>(QStringLiteral("FindNextButton"));
     ASSERT_TRUE(edit && findNext && box->findChild<QPushButton *>(QStringLiteral("CancelButton")));
     EXPECT_TRUE(edit->text().isEmpty());
-    view_.FindNext(); // empty text: no step, no message
+    view_.findNext(); // empty text: no step, no message
     EXPECT_TRUE(prompts_.texts().isEmpty());
 
     QTest::keyClicks(edit, QStringLiteral("bet"));
@@ -233,9 +233,9 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
     EXPECT_FALSE(box->isVisible()); // closed, hit or not
 
     // A click handler may start a new search from inside the old box's button.
-    view_.Find();
+    view_.find();
     QDialog *old = view_.findDialog();
-    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::Find);
+    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::find);
     QTest::keyClicks(old->findChild<QLineEdit *>(QStringLiteral("FindTextEdit")), QStringLiteral("alp"));
     QTest::mouseClick(old->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
     EXPECT_EQ(view_.firstSelectedRow(), 0);
@@ -245,24 +245,24 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
 
 TEST_F(ListViewTest, CustomFindCanWidenOrDecideTheMatch)
 {
-    show(Texts({"Name"}), {Texts({"alpha"}), Texts({"beta"}), Texts({"gamma"})});
+    show(texts({"Name"}), {texts({"alpha"}), texts({"beta"}), texts({"gamma"})});
     QStringList textsSeen;
     // Res without Handled: every row is a hit.
     view_.setOnCustomFind([&](TZulListView *, int, const QString &text, bool &res, bool &) {
         textsSeen.append(text);
         res = true;
     });
-    view_.FindText(QStringLiteral("ÉX"));
+    view_.findText(QStringLiteral("ÉX"));
     EXPECT_EQ(view_.firstSelectedRow(), 0);
     EXPECT_EQ(textsSeen, QStringList{QStringLiteral("ÉX")}); // as typed, not folded
 
     // Handled without Res: the default test is not run, so "beta" is not found.
     view_.setOnCustomFind([](TZulListView *, int, const QString &, bool &, bool &handled) { handled = true; });
-    view_.FindText(QStringLiteral("beta"));
+    view_.findText(QStringLiteral("beta"));
     EXPECT_EQ(prompts_.texts().last(), QStringLiteral("Search string \"beta\" not found."));
 
     // Neither: the default test decides.
     view_.setOnCustomFind([](TZulListView *, int, const QString &, bool &, bool &) {});
-    view_.FindText(QStringLiteral("mm"));
+    view_.findText(QStringLiteral("mm"));
     EXPECT_EQ(view_.firstSelectedRow(), 2);
 }

@@ -19,15 +19,15 @@ namespace {
 using Tester = QAbstractItemModelTester;
 constexpr auto kFatal = QAbstractItemModelTester::FailureReportingMode::Fatal;
 
-Fingerprint WithTests(const QString &name, const QString &author, int tests)
+Fingerprint withTests(const QString &name, const QString &author, int tests)
 {
-    Fingerprint fingerprint = MakeFingerprint(name, {{FingerprintField::Author, author}});
+    Fingerprint fingerprint = makeFingerprint(name, {{FingerprintField::Author, author}});
     for (int t = 0; t < tests; ++t)
-        fingerprint.tests().push_back(MakeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
+        fingerprint.tests().push_back(makeTest(Category::DHCP, {{TestField::Weight, QString::number(t)}}));
     return fingerprint;
 }
 
-QVariant Foreground(const FingerprintListModel &model, int row)
+QVariant foreground(const FingerprintListModel &model, int row)
 {
     return model.data(model.index(row, 0), Qt::ForegroundRole);
 }
@@ -37,9 +37,9 @@ QVariant Foreground(const FingerprintListModel &model, int row)
 TEST(FingerprintListModel, ColumnsAndRowColours)
 {
     FingerprintDocument document;
-    document.append(WithTests(QStringLiteral("none"), QStringLiteral("me@example.org"), 0));
-    document.append(WithTests(QStringLiteral("mine"), QStringLiteral("me@example.org"), 1));
-    document.append(WithTests(QStringLiteral("theirs"), QStringLiteral("Me@example.org"), 1));
+    document.append(withTests(QStringLiteral("none"), QStringLiteral("me@example.org"), 0));
+    document.append(withTests(QStringLiteral("mine"), QStringLiteral("me@example.org"), 1));
+    document.append(withTests(QStringLiteral("theirs"), QStringLiteral("Me@example.org"), 1));
     FingerprintListModel model(&document);
     Tester tester(&model, kFatal);
 
@@ -52,57 +52,57 @@ TEST(FingerprintListModel, ColumnsAndRowColours)
     EXPECT_EQ(model.data(model.index(1, 9)).toString(), QStringLiteral("me@example.org"));
 
     const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
-    EXPECT_EQ(Foreground(model, 0).value<QColor>(), QColor(Qt::red)); // no tests wins over the author
-    EXPECT_FALSE(Foreground(model, 1).isValid());
+    EXPECT_EQ(foreground(model, 0).value<QColor>(), QColor(Qt::red)); // no tests wins over the author
+    EXPECT_FALSE(foreground(model, 1).isValid());
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setDefaultAuthor(QStringLiteral("me@example.org"));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(Foreground(model, 1).value<QColor>(), highlight);
-    EXPECT_FALSE(Foreground(model, 2).isValid()); // compared case-sensitively
+    EXPECT_EQ(foreground(model, 1).value<QColor>(), highlight);
+    EXPECT_FALSE(foreground(model, 2).isValid()); // compared case-sensitively
 
     // Colours follow the tests: the last one deleted turns the row red, a new one black.
     document.removeTest(1, 0);
-    EXPECT_EQ(Foreground(model, 1).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(foreground(model, 1).value<QColor>(), QColor(Qt::red));
     document.appendTest(1, TTestData());
-    EXPECT_EQ(Foreground(model, 1).value<QColor>(), highlight);
+    EXPECT_EQ(foreground(model, 1).value<QColor>(), highlight);
     EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
 
     // Without an address nobody's rows are "mine", not even those without an author.
     document.at(2).setValue(FingerprintField::Author, QString());
     model.setDefaultAuthor(QString());
-    EXPECT_FALSE(Foreground(model, 1).isValid());
-    EXPECT_FALSE(Foreground(model, 2).isValid());
+    EXPECT_FALSE(foreground(model, 1).isValid());
+    EXPECT_FALSE(foreground(model, 2).isValid());
 }
 
 TEST(FingerprintListModel, SortingReordersTheDocumentAndKeepsTheSelection)
 {
     FingerprintDocument document;
     for (const char *name : {"b", "10", "A", "9"})
-        document.append(WithTests(QString::fromLatin1(name), QString(), 1));
+        document.append(withTests(QString::fromLatin1(name), QString(), 1));
     FingerprintListModel model(&document);
     Tester tester(&model, kFatal);
     TZulListView view;
     view.setModel(&model);
     view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
-    view.Sort(0, true);
-    EXPECT_EQ(Names(document),
+    view.sort(0, true);
+    EXPECT_EQ(names(document),
               (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b")}));
-    view.Sort(0, false);
-    EXPECT_EQ(Names(document).first(), QStringLiteral("b")); // the save order is the list order
+    view.sort(0, false);
+    EXPECT_EQ(names(document).first(), QStringLiteral("b")); // the save order is the list order
     ASSERT_EQ(view.selectedRowCount(), 1);
     EXPECT_EQ(document.at(view.firstSelectedRow()).name(), QStringLiteral("A"));
 
     // Row changes reach the view without a reset.
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    document.appendFingerprint(MakeFingerprint(QStringLiteral("new")));
-    EXPECT_EQ(DeleteFingerprints(document, {0, 4}), 2);
+    document.appendFingerprint(makeFingerprint(QStringLiteral("new")));
+    EXPECT_EQ(deleteFingerprints(document, {0, 4}), 2);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(document.at(view.firstSelectedRow()).name(), QStringLiteral("A"));
 
-    ClearFingerprints(document);
+    clearFingerprints(document);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(reset.count(), 1);
 }
@@ -112,20 +112,20 @@ TEST(FingerprintListModel, FindsNamesThroughItsIndexFirstRowFirst)
     FingerprintDocument document;
     for (const char *name : {"x", "y", "x"})
         document.append(
-            MakeFingerprint(QString::fromLatin1(name), {{FingerprintField::OSName, QStringLiteral("Linux")}}));
+            makeFingerprint(QString::fromLatin1(name), {{FingerprintField::OSName, QStringLiteral("Linux")}}));
     FingerprintListModel model(&document);
 
-    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 0);
-    EXPECT_EQ(FindListItem(model, QStringLiteral("X"), 0), -1);
-    EXPECT_EQ(FindListItem(model, QStringLiteral("Linux"), 1), 0);
+    EXPECT_EQ(findListItem(model, QStringLiteral("x"), 0), 0);
+    EXPECT_EQ(findListItem(model, QStringLiteral("X"), 0), -1);
+    EXPECT_EQ(findListItem(model, QStringLiteral("Linux"), 1), 0);
 
     // The index follows renames, moves and removals.
     document.at(0).setValue(FingerprintField::Name, QStringLiteral("z"));
     document.notifyFingerprintChanged(0);
-    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 2);
+    EXPECT_EQ(findListItem(model, QStringLiteral("x"), 0), 2);
     document.reorder({2, 1, 0});
-    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), 0);
+    EXPECT_EQ(findListItem(model, QStringLiteral("x"), 0), 0);
     document.removeFingerprints({0});
-    EXPECT_EQ(FindListItem(model, QStringLiteral("x"), 0), -1);
-    EXPECT_EQ(FindListItem(model, QStringLiteral("z"), 0), 1);
+    EXPECT_EQ(findListItem(model, QStringLiteral("x"), 0), -1);
+    EXPECT_EQ(findListItem(model, QStringLiteral("z"), 0), 1);
 }

@@ -156,17 +156,17 @@ TEST_F(ListsTest, FindStepsThroughTheRowsWithItsMessages)
 
 TEST_F(ListsTest, ColumnWidthsAreKeptWhenTheOptionSaysSo)
 {
-    TZulRegistryEnhanced settings(registry, ProgramRegistryKey());
-    settings.SetValue(QStringLiteral("Options\\RememberColumnsSize"), true);
+    TZulRegistryEnhanced settings(registry, programRegistryKey());
+    settings.setValue(QStringLiteral("Options\\RememberColumnsSize"), true);
     openFile();
     fingerprints->header()->resizeSection(1, 321);
     window->close();
-    EXPECT_TRUE(settings.KeyExists(QStringLiteral("ListViewInfo")));
+    EXPECT_TRUE(settings.keyExists(QStringLiteral("ListViewInfo")));
     restartWindow();
     EXPECT_EQ(find<TZulListView>("ZulListView1")->header()->sectionSize(1), 321);
 
-    settings.SetValue(QStringLiteral("Options\\RememberColumnsSize"), false);
+    settings.setValue(QStringLiteral("Options\\RememberColumnsSize"), false);
     restartWindow();
-    EXPECT_FALSE(settings.KeyExists(QStringLiteral("ListViewInfo")));
+    EXPECT_FALSE(settings.keyExists(QStringLiteral("ListViewInfo")));
     EXPECT_EQ(find<TZulListView>("ZulListView1")->header()->sectionSize(1), 200);
 }

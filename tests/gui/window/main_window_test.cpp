@@ -188,7 +188,7 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
 {
     const QString file = folder.write(QStringLiteral("edit me.xml"), kFile);
     const QString editor = folder.write(QStringLiteral("my-editor"), "#!/bin/sh\n");
-    TZulRegistryEnhanced(registry, ProgramRegistryKey()).SetValue(QStringLiteral("Options\\EditorPath"), editor);
+    TZulRegistryEnhanced(registry, programRegistryKey()).setValue(QStringLiteral("Options\\EditorPath"), editor);
     startWindow({file});
     ASSERT_TRUE(enabled("EditAction"));
     trigger("EditAction");
@@ -205,7 +205,7 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
 namespace {
 
 // Answers the next modal dialog: lets the test change it, then presses OK or Cancel.
-void AnswerNextDialog(std::function<void(QDialog &)> change, bool accept)
+void answerNextDialog(std::function<void(QDialog &)> change, bool accept)
 {
     QTimer::singleShot(0, [change, accept] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -215,7 +215,7 @@ void AnswerNextDialog(std::function<void(QDialog &)> change, bool accept)
     });
 }
 
-void ChooseDataset(QDialog &dialog, const char *key)
+void chooseDataset(QDialog &dialog, const char *key)
 {
     dialog.findChild<QRadioButton *>(QStringLiteral("DatasetRadioButton") + QLatin1StringView(key))->setChecked(true);
 }
@@ -228,7 +228,7 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
     MainWindow &editor = startWindow({file});
 
     // New: today, the default author and DHCP are proposed; Cancel changes nothing.
-    AnswerNextDialog(
+    answerNextDialog(
         [](QDialog &dialog) {
             EXPECT_EQ(dialog.findChild<QDateEdit *>(QStringLiteral("CreatedDateTimePicker"))->date(),
                       QDate(2026, 12, 12));
@@ -240,7 +240,7 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
 
     // Properties: another category for a document with fingerprints asks first.
     prompts.queueAnswer(UserPrompts::Answer::Yes);
-    AnswerNextDialog([](QDialog &dialog) { ChooseDataset(dialog, "REPOSITORY"); }, true);
+    answerNextDialog([](QDialog &dialog) { chooseDataset(dialog, "REPOSITORY"); }, true);
     trigger("PropertiesAction");
     EXPECT_EQ(editor.document().category(), Category::REPOSITORY);
     EXPECT_TRUE(enabled("SaveAction"));
@@ -250,7 +250,7 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
 
     // New with OK: an empty document of the chosen category, no file name, Save enabled.
     prompts.queueAnswer(UserPrompts::Answer::No); // the save question
-    AnswerNextDialog([](QDialog &dialog) { ChooseDataset(dialog, "SSH"); }, true);
+    answerNextDialog([](QDialog &dialog) { chooseDataset(dialog, "SSH"); }, true);
     trigger("NewAction");
     EXPECT_EQ(editor.document().count(), 0);
     EXPECT_EQ(editor.document().category(), Category::SSH);

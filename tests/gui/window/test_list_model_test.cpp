@@ -16,18 +16,18 @@ namespace {
 constexpr auto kFatal = QAbstractItemModelTester::FailureReportingMode::Fatal;
 
 // A DHCP fingerprint whose tests have the weights given and field values "v<weight>".
-Fingerprint WithWeights(const QString &name, std::initializer_list<int> weights)
+Fingerprint withWeights(const QString &name, std::initializer_list<int> weights)
 {
-    Fingerprint fingerprint = MakeFingerprint(name);
+    Fingerprint fingerprint = makeFingerprint(name);
     for (int weight : weights) {
         fingerprint.tests().push_back(
-            MakeTest(Category::DHCP, {{TestField::Weight, QString::number(weight)},
+            makeTest(Category::DHCP, {{TestField::Weight, QString::number(weight)},
                                       {TestField::DHCPFieldValue, QStringLiteral("v%1").arg(weight)}}));
     }
     return fingerprint;
 }
 
-QStringList Headers(const TestListModel &model)
+QStringList headersOf(const TestListModel &model)
 {
     QStringList captions;
     for (int column = 0; column < model.columnCount(); ++column)
@@ -35,7 +35,7 @@ QStringList Headers(const TestListModel &model)
     return captions;
 }
 
-QStringList Column(const TestListModel &model, int column, int role = Qt::DisplayRole)
+QStringList column(const TestListModel &model, int column, int role = Qt::DisplayRole)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -48,12 +48,12 @@ QStringList Column(const TestListModel &model, int column, int role = Qt::Displa
 TEST(TestListModel, ColumnSetsComeFromTheCategory)
 {
     FingerprintDocument document;
-    document.append(WithWeights(QStringLiteral("a"), {5, 7}));
+    document.append(withWeights(QStringLiteral("a"), {5, 7}));
     TestListModel model(&document);
     QAbstractItemModelTester tester(&model, kFatal);
 
     // Before the first fill.
-    EXPECT_EQ(Headers(model), Texts({"Weight", "Match Type"}));
+    EXPECT_EQ(headersOf(model), texts({"Weight", "Match Type"}));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, ColumnWidthRole).toInt(), 125);
     EXPECT_EQ(model.rowCount(), 0);
 
@@ -73,8 +73,8 @@ TEST(TestListModel, ColumnSetsComeFromTheCategory)
         {"", 0, "", "", 0},
     };
     for (const Case &c : cases) {
-        model.BuildZulListViewColumns(QString::fromLatin1(c.category));
-        const QStringList headers = Headers(model);
+        model.buildZulListViewColumns(QString::fromLatin1(c.category));
+        const QStringList headers = headersOf(model);
         ASSERT_EQ(headers.size(), c.columns) << c.category;
         EXPECT_EQ(model.rowCount(), 0);
         if (c.columns == 0)
@@ -84,11 +84,11 @@ TEST(TestListModel, ColumnSetsComeFromTheCategory)
         EXPECT_EQ(model.headerData(c.columns - 1, Qt::Horizontal, ColumnWidthRole).toInt(), c.lastWidth);
     }
 
-    model.DisplayTests(QStringLiteral("DHCP"), 0);
-    EXPECT_EQ(Column(model, 0), Texts({"5", "7"}));
-    EXPECT_EQ(Column(model, 4), Texts({"v5", "v7"}));
-    EXPECT_EQ(Column(model, 0, RowDataRole), Texts({"0", "1"}));
-    model.DisplayTests(QStringLiteral("DHCP"), -1);
+    model.displayTests(QStringLiteral("DHCP"), 0);
+    EXPECT_EQ(column(model, 0), texts({"5", "7"}));
+    EXPECT_EQ(column(model, 4), texts({"v5", "v7"}));
+    EXPECT_EQ(column(model, 0, RowDataRole), texts({"0", "1"}));
+    model.displayTests(QStringLiteral("DHCP"), -1);
     EXPECT_EQ(model.columnCount(), 5);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -96,16 +96,16 @@ TEST(TestListModel, ColumnSetsComeFromTheCategory)
 TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
 {
     FingerprintDocument document;
-    document.append(WithWeights(QStringLiteral("a"), {0, 1, 2, 3, 4}));
+    document.append(withWeights(QStringLiteral("a"), {0, 1, 2, 3, 4}));
     TestListModel model(&document);
     QAbstractItemModelTester tester(&model, kFatal);
     TZulListView view;
     view.setModel(&model);
-    model.DisplayTests(QStringLiteral("DHCP"), 0);
+    model.displayTests(QStringLiteral("DHCP"), 0);
 
-    view.Sort(0, false); // the pane shows 4 3 2 1 0; the test list keeps its order
-    EXPECT_EQ(Column(model, 0), Texts({"4", "3", "2", "1", "0"}));
-    EXPECT_EQ(Weights(document.at(0)), Texts({"0", "1", "2", "3", "4"}));
+    view.sort(0, false); // the pane shows 4 3 2 1 0; the test list keeps its order
+    EXPECT_EQ(column(model, 0), texts({"4", "3", "2", "1", "0"}));
+    EXPECT_EQ(weights(document.at(0)), texts({"0", "1", "2", "3", "4"}));
 
     // The second and fourth rows: the tests weighted 3 and 1.
     for (int row : {1, 3})
@@ -114,19 +114,19 @@ TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
     prompts.queueAnswer(UserPrompts::Answer::No);
     FixedClock clock;
     const Services services{&prompts, &clock, nullptr, nullptr};
-    EXPECT_EQ(DeleteTests(document, model.fingerprint(), model.testIndexes(view.selectedRowsInOrder()), services), 2);
+    EXPECT_EQ(deleteTests(document, model.fingerprint(), model.testIndexes(view.selectedRowsInOrder()), services), 2);
 
-    EXPECT_EQ(Weights(document.at(0)), Texts({"0", "2", "4"}));
-    EXPECT_EQ(Column(model, 0), Texts({"4", "2", "0"}));
+    EXPECT_EQ(weights(document.at(0)), texts({"0", "2", "4"}));
+    EXPECT_EQ(column(model, 0), texts({"4", "2", "0"}));
     // Every row's data still names the test it shows.
-    const QStringList rowData = Column(model, 0, RowDataRole);
-    EXPECT_EQ(rowData, Texts({"2", "1", "0"}));
+    const QStringList rowData = column(model, 0, RowDataRole);
+    EXPECT_EQ(rowData, texts({"2", "1", "0"}));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(document.at(0).tests()[std::size_t(rowData[row].toInt())].value(TestField::Weight),
-                  Column(model, 0)[row]);
+                  column(model, 0)[row]);
 
     prompts.queueAnswer(UserPrompts::Answer::No);
-    ClearTests(document, model.fingerprint(), services);
+    clearTests(document, model.fingerprint(), services);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(document.at(0).tests().empty());
 }
@@ -134,31 +134,31 @@ TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
 TEST(TestListModel, FollowsItsFingerprintThroughDocumentChanges)
 {
     FingerprintDocument document;
-    document.append(WithWeights(QStringLiteral("a"), {1}));
-    document.append(WithWeights(QStringLiteral("b"), {2}));
-    document.append(WithWeights(QStringLiteral("c"), {3, 4}));
+    document.append(withWeights(QStringLiteral("a"), {1}));
+    document.append(withWeights(QStringLiteral("b"), {2}));
+    document.append(withWeights(QStringLiteral("c"), {3, 4}));
     TestListModel model(&document);
     QAbstractItemModelTester tester(&model, kFatal);
-    model.DisplayTests(QStringLiteral("DHCP"), 2);
+    model.displayTests(QStringLiteral("DHCP"), 2);
 
     document.removeFingerprints({0});
     EXPECT_EQ(model.fingerprint(), 1);
-    EXPECT_EQ(Column(model, 0), Texts({"3", "4"}));
+    EXPECT_EQ(column(model, 0), texts({"3", "4"}));
     document.reorder({1, 0});
     EXPECT_EQ(model.fingerprint(), 0);
 
     // A new test appears with its index as row data; changes to other fingerprints do not.
-    document.appendTest(0, MakeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("9")}}));
+    document.appendTest(0, makeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("9")}}));
     document.appendTest(1, TTestData());
-    EXPECT_EQ(Column(model, 0), Texts({"3", "4", "9"}));
-    EXPECT_EQ(Column(model, 0, RowDataRole), Texts({"0", "1", "2"}));
+    EXPECT_EQ(column(model, 0), texts({"3", "4", "9"}));
+    EXPECT_EQ(column(model, 0, RowDataRole), texts({"0", "1", "2"}));
 
     document.removeFingerprints({0});
     EXPECT_EQ(model.fingerprint(), -1);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 5); // the columns stay
 
-    model.DisplayTests(QStringLiteral("DHCP"), 0);
+    model.displayTests(QStringLiteral("DHCP"), 0);
     document.beginReset();
     document.clearFingerprints();
     document.endReset();
