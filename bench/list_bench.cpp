@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     std::printf("core sort by name        %8.1f ms\n", millis([&] { reference.sortBy(FingerprintField::Name, true); }));
 
     FingerprintListModel model(&document);
-    TZulListView view;
+    ListView view;
     view.setModel(&model);
     view.resize(900, 400);
     view.show();

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     }
     const int count = arguments.size() > 2 ? arguments[2].toInt() : 100000;
 
-    TZulFlatFile vendors;
+    FlatFile vendors;
     vendors.fileName = arguments[1];
     QElapsedTimer timer;
     timer.start();

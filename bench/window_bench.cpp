@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         window.openStartupFile({arguments[1]});
         QApplication::processEvents();
     });
-    auto *list = window.findChild<TZulListView *>(QStringLiteral("ZulListView1"));
+    auto *list = window.findChild<ListView *>(QStringLiteral("ZulListView1"));
     const int rows = list->model()->rowCount();
     std::printf("window open               %8.1f ms (%d rows)\n", openMs, rows);
 

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     // The editor's settings file supplies the default author; the tool never writes it.
     FileRegistryStore store(FileRegistryStore::defaultFileName());
-    const TZulRegistryEnhanced registry(store, programRegistryKey());
+    const RegistrySettings registry(store, programRegistryKey());
     CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry)};
     const int code = runCli(QCoreApplication::arguments().mid(1), context);
     out.flush();

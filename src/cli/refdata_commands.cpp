@@ -37,7 +37,7 @@ int convert(const CliArguments &arguments, CliContext &context)
 }
 
 // Loads a definition file; reports on the error stream when it is missing or unreadable.
-bool loadDefinitionFile(TZulFlatFile &file, const QString &fileName, CliContext &context)
+bool loadDefinitionFile(FlatFile &file, const QString &fileName, CliContext &context)
 {
     file.fileName = fileName;
     QString reason;
@@ -51,7 +51,7 @@ bool loadDefinitionFile(TZulFlatFile &file, const QString &fileName, CliContext 
 
 int lookup(const CliArguments &arguments, CliContext &context)
 {
-    TZulFlatFile file;
+    FlatFile file;
     if (!loadDefinitionFile(file, arguments.positional[0], context))
         return ExitFailed;
     const QString &key = arguments.positional[1];
@@ -63,7 +63,7 @@ int lookup(const CliArguments &arguments, CliContext &context)
 
 int vendor(const CliArguments &arguments, CliContext &context)
 {
-    TZulFlatFile vendors;
+    FlatFile vendors;
     if (!loadDefinitionFile(vendors, arguments.positional[0], context))
         return ExitFailed;
     const QString key = vendorKeyOfAddress(arguments.positional[1]);

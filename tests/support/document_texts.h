@@ -26,7 +26,7 @@ inline QStringList names(const FingerprintDocument &document)
 inline QStringList weights(const Fingerprint &fingerprint)
 {
     QStringList weights;
-    for (const TTestData &test : fingerprint.tests())
+    for (const TestData &test : fingerprint.tests())
         weights.append(test.value(TestField::Weight));
     return weights;
 }

@@ -169,7 +169,7 @@ void FingerprintDocument::notifyFingerprintChanged(int row)
     emit fingerprintChanged(row);
 }
 
-void FingerprintDocument::appendTest(int fingerprint, TTestData test)
+void FingerprintDocument::appendTest(int fingerprint, TestData test)
 {
     TestDataList &tests = at(fingerprint).tests();
     tests.push_back(std::move(test));

@@ -64,7 +64,7 @@ public:
     // order[newRow] = old row; anything but a permutation of all rows is ignored.
     void reorder(const std::vector<int> &order);
     void notifyFingerprintChanged(int row);
-    void appendTest(int fingerprint, TTestData test);
+    void appendTest(int fingerprint, TestData test);
     void removeTest(int fingerprint, int test);
     // Frees every test of the fingerprint; it keeps an empty list.
     void clearTests(int fingerprint);

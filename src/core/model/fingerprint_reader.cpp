@@ -32,7 +32,7 @@ QString tr(const char *text)
 struct SourceText {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
-    QString firstLine; // as ReadFirstLine reads it, from the raw bytes
+    QString firstLine; // as readFirstLine reads it, from the raw bytes
 };
 
 SourceText fromUtf8(QByteArrayView utf8)
@@ -220,9 +220,9 @@ private:
         return true;
     }
 
-    TTestData readTest(const pugi::xml_node &node) const
+    TestData readTest(const pugi::xml_node &node) const
     {
-        TTestData test(category_.id);
+        TestData test(category_.id);
         std::bitset<kMaxTestSlots> seen;
         int hint = 0;
         int namedRank = -1; // of the named field taken so far: the last in the names' order wins
@@ -254,7 +254,7 @@ private:
         return test;
     }
 
-    void store(TTestData &test, TestField field, const char *value) const
+    void store(TestData &test, TestField field, const char *value) const
     {
         if (inBuffer(value))
             test.borrowUtf8(field, value);

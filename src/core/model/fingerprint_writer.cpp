@@ -62,7 +62,7 @@ void appendAttribute(std::string &out, std::string_view name, std::string_view v
     out += '"';
 }
 
-void appendTestElement(std::string &out, const TTestData &test, const CategoryInfo &category, int level)
+void appendTestElement(std::string &out, const TestData &test, const CategoryInfo &category, int level)
 {
     appendIndent(out, level);
     out += '<';
@@ -113,7 +113,7 @@ void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, 
         appendLine(out, level + 1, tag("<", category.container, "/>"));
     } else {
         appendLine(out, level + 1, tag("<", category.container, ">"));
-        for (const TTestData &test : fingerprint.tests())
+        for (const TestData &test : fingerprint.tests())
             appendTestElement(out, test, category, level + 2);
         appendLine(out, level + 1, tag("</", category.container, ">"));
     }

@@ -1,23 +1,23 @@
 #include "core/model/test_data.h"
 
-QString TTestData::value(TestField field) const
+QString TestData::value(TestField field) const
 {
     const int slot = info().slotOf(field);
     return slot < 0 ? QString() : slots_.text(std::size_t(slot));
 }
 
-std::string_view TTestData::utf8(TestField field) const
+std::string_view TestData::utf8(TestField field) const
 {
     const int slot = info().slotOf(field);
     return slot < 0 ? std::string_view() : slots_.utf8(std::size_t(slot));
 }
 
-bool TTestData::setValue(TestField field, const QString &text)
+bool TestData::setValue(TestField field, const QString &text)
 {
     return setUtf8(field, utf8View(text.toUtf8()));
 }
 
-bool TTestData::setUtf8(TestField field, std::string_view text)
+bool TestData::setUtf8(TestField field, std::string_view text)
 {
     const int slot = info().slotOf(field);
     if (slot < 0)
@@ -26,7 +26,7 @@ bool TTestData::setUtf8(TestField field, std::string_view text)
     return true;
 }
 
-bool TTestData::borrowUtf8(TestField field, const char *nullTerminatedText)
+bool TestData::borrowUtf8(TestField field, const char *nullTerminatedText)
 {
     const int slot = info().slotOf(field);
     if (slot < 0)

@@ -7,9 +7,9 @@
 
 // One test (a reference in a REPOSITORY document). The fields are the TestField names; a
 // test stores only the fields of its category, every other field reads as empty.
-class TTestData {
+class TestData {
 public:
-    explicit TTestData(Category category = Category::DHCP) : category_(category) {}
+    explicit TestData(Category category = Category::DHCP) : category_(category) {}
 
     Category category() const { return category_; }
     const CategoryInfo &info() const { return infoOf(category_); }
@@ -24,7 +24,7 @@ public:
     // The text must outlive the test (see TextSlots::borrow).
     bool borrowUtf8(TestField field, const char *nullTerminatedText);
 
-    friend bool operator==(const TTestData &a, const TTestData &b)
+    friend bool operator==(const TestData &a, const TestData &b)
     {
         return a.category_ == b.category_ && a.slots_ == b.slots_;
     }
@@ -34,9 +34,9 @@ private:
     Category category_;
 };
 
-using TestDataList = std::vector<TTestData>;
+using TestDataList = std::vector<TestData>;
 
 // Frees every test of the list and leaves it empty; nothing for a missing list.
 void clearTestDataList(TestDataList *list);
-// As ClearTestDataList, and gives the list's storage back.
+// As clearTestDataList, and gives the list's storage back.
 void clearAndFreeTestDataList(TestDataList *list);

@@ -52,12 +52,12 @@ int errorNumberOf(const QString &program)
 
 } // namespace
 
-void TZulAppExec::setExePath(const QString &path)
+void ProgramLauncher::setExePath(const QString &path)
 {
     exePath_ = (path.size() > 3 && endsWithSeparator(path)) ? path.chopped(1) : path;
 }
 
-void TZulAppExec::clear()
+void ProgramLauncher::clear()
 {
     errNo = kNoError;
     exeName.clear();
@@ -65,7 +65,7 @@ void TZulAppExec::clear()
     exeParams.clear();
 }
 
-ProgramLaunch TZulAppExec::buildLaunch() const
+ProgramLaunch ProgramLauncher::buildLaunch() const
 {
     ProgramLaunch launch;
     // The program's own folder comes first, then the usual search path.
@@ -88,21 +88,21 @@ ProgramLaunch TZulAppExec::buildLaunch() const
     return launch;
 }
 
-void TZulAppExec::execute()
+void ProgramLauncher::execute()
 {
     const ProgramLaunch launch = buildLaunch();
-    // The new process starts in ExePath; the editor's own current folder stays as it is.
+    // The new process starts in exePath; the editor's own current folder stays as it is.
     if (!launch.workingDirectory.isEmpty() && !QFileInfo(launch.workingDirectory).isDir())
-        throw EZulAppExecChDir(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        throw WorkingFolderError(QString::fromLocal8Bit(std::strerror(ENOENT)));
     const LaunchResult result = shell_.startProgram(launch);
     if (!result.started) {
         errNo = errorNumberOf(launch.program);
-        throw EZulAppExecWinExec(getErrorString());
+        throw ProgramStartError(getErrorString());
     }
     errNo = wait ? result.exitCode : kNoError;
 }
 
-QString TZulAppExec::getErrorString() const
+QString ProgramLauncher::getErrorString() const
 {
     return appExecErrorString(errNo);
 }
@@ -110,42 +110,42 @@ QString TZulAppExec::getErrorString() const
 QString appExecErrorString(int errNo)
 {
     static const char *const kTexts[] = {
-        QT_TRANSLATE_NOOP("TZulAppExec",
+        QT_TRANSLATE_NOOP("ProgramLauncher",
                           "System was out of memory, executable file was corrupt, or relocations were invalid"),
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "File was not found"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Path was not found"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "File was not found"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Path was not found"),
         nullptr,
         QT_TRANSLATE_NOOP(
-            "TZulAppExec",
+            "ProgramLauncher",
             "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Library required separate data segments for each task"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Library required separate data segments for each task"),
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "There was insufficient memory to start the application"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "There was insufficient memory to start the application"),
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "Windows version was incorrect"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Executable file was invalid. Either it was not a Windows application or "
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Windows version was incorrect"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Executable file was invalid. Either it was not a Windows application or "
                                          "there was an error in the .EXE image"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for a different operating system"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Application was designed for MS-DOS 4.0"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Type of executable file was unknown"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Application was designed for a different operating system"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Application was designed for MS-DOS 4.0"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Type of executable file was unknown"),
         QT_TRANSLATE_NOOP(
-            "TZulAppExec",
+            "ProgramLauncher",
             "Attempt was made to load a real-mode application (developed for an earlier version of Windows)"),
         QT_TRANSLATE_NOOP(
-            "TZulAppExec",
+            "ProgramLauncher",
             "Attempt to load second instance of an executable containing multiple data segments not marked read-only"),
         nullptr,
         nullptr,
-        QT_TRANSLATE_NOOP("TZulAppExec", "Attempt was made to load a compressed executable file. The file must be "
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Attempt was made to load a compressed executable file. The file must be "
                                          "decompressed before it can be loaded"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
                                          "this application was corrupt"),
-        QT_TRANSLATE_NOOP("TZulAppExec", "Application requires 32-bit extensions"),
+        QT_TRANSLATE_NOOP("ProgramLauncher", "Application requires 32-bit extensions"),
     };
-    if (errNo >= TZulAppExec::kNoError)
-        return QCoreApplication::translate("TZulAppExec", "No error");
+    if (errNo >= ProgramLauncher::kNoError)
+        return QCoreApplication::translate("ProgramLauncher", "No error");
     if (errNo < 0 || errNo >= int(std::size(kTexts)) || !kTexts[errNo])
         return QString();
-    return QCoreApplication::translate("TZulAppExec", kTexts[errNo]);
+    return QCoreApplication::translate("ProgramLauncher", kTexts[errNo]);
 }

@@ -8,9 +8,9 @@
 #include <exception>
 
 // Failures of the launcher and the link reader carry the text shown to the user.
-class EZulError : public std::exception {
+class ShellError : public std::exception {
 public:
-    explicit EZulError(QString message) : message_(std::move(message)), bytes_(message_.toUtf8()) {}
+    explicit ShellError(QString message) : message_(std::move(message)), bytes_(message_.toUtf8()) {}
     const QString &message() const { return message_; }
     const char *what() const noexcept override { return bytes_.constData(); }
 
@@ -19,25 +19,25 @@ private:
     QByteArray bytes_;
 };
 
-class EZulAppExecWinExec final : public EZulError {
-    using EZulError::EZulError;
+class ProgramStartError final : public ShellError {
+    using ShellError::ShellError;
 };
-class EZulAppExecChDir final : public EZulError {
-    using EZulError::EZulError;
+class WorkingFolderError final : public ShellError {
+    using ShellError::ShellError;
 };
 
 // Starts another program with parameters, such as the external editor. The program and each
 // parameter reach the new process as they are: nothing is parsed by a shell.
-class TZulAppExec {
+class ProgramLauncher {
 public:
-    using TPriorClass = ProgramLaunch::Priority;
-    enum class TWindowState { Normal, Minimized, Maximized };
+    using PriorityClass = ProgramLaunch::Priority;
+    enum class WindowState { Normal, Minimized, Maximized };
 
     static constexpr int kNoError = 32;
     // The longest command line; parameters beyond it are left out.
     static constexpr qsizetype kMaxCommandLine = 8191;
 
-    explicit TZulAppExec(Shell &shell) : shell_(shell) {}
+    explicit ProgramLauncher(Shell &shell) : shell_(shell) {}
 
     QString exeName;
     QStringList exeParams;
@@ -45,8 +45,8 @@ public:
     // Desktop sessions have no portable way to start a window hidden or in a given state;
     // both are kept for the callers and ignored.
     bool hide = false;
-    TWindowState windowState = TWindowState::Normal;
-    TPriorClass priorityClass = TPriorClass::Normal;
+    WindowState windowState = WindowState::Normal;
+    PriorityClass priorityClass = PriorityClass::Normal;
     bool wait = false;
     int errNo = kNoError;
 
@@ -55,7 +55,7 @@ public:
     void setExePath(const QString &path);
 
     void clear();
-    // Throws EZulAppExecChDir when ExePath is no folder, EZulAppExecWinExec when the program
+    // Throws WorkingFolderError when exePath is no folder, ProgramStartError when the program
     // does not start.
     void execute();
     QString getErrorString() const;

@@ -76,7 +76,7 @@ QString programOf(const QString &exec, QString *arguments)
 
 [[noreturn]] void fail(const char *text)
 {
-    throw EZulShellLink(QCoreApplication::translate("TZulShellLink", text));
+    throw ShellLinkError(QCoreApplication::translate("ShellLink", text));
 }
 
 } // namespace
@@ -86,11 +86,11 @@ bool isShellLink(const QString &fileName)
     return QFileInfo(fileName).isSymLink() || fileName.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive);
 }
 
-void TZulShellLink::read()
+void ShellLink::read()
 {
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.exists())
-        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Link not found."));
+        fail(QT_TRANSLATE_NOOP("ShellLink", "Link not found."));
     target.clear();
     workingDir.clear();
     arguments.clear();
@@ -104,7 +104,7 @@ void TZulShellLink::read()
     QFile file(fileName);
     if (!fileName.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive) || info.size() > kMaxDesktopFileSize ||
         !file.open(QIODevice::ReadOnly))
-        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
+        fail(QT_TRANSLATE_NOOP("ShellLink", "Read error."));
     const QHash<QString, QString> entry = desktopEntry(decodeText(file.readAll()));
     const QString type = entry.value(QStringLiteral("Type"));
     if (type == QLatin1StringView("Link")) {
@@ -115,7 +115,7 @@ void TZulShellLink::read()
         workingDir = entry.value(QStringLiteral("Path"));
     }
     if (target.isEmpty())
-        fail(QT_TRANSLATE_NOOP("TZulShellLink", "Read error."));
+        fail(QT_TRANSLATE_NOOP("ShellLink", "Read error."));
     description = entry.value(QStringLiteral("Comment"), entry.value(QStringLiteral("Name")));
     iconFile = entry.value(QStringLiteral("Icon"));
 }

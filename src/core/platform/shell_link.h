@@ -4,13 +4,13 @@
 
 #include <QString>
 
-class EZulShellLink final : public EZulError {
-    using EZulError::EZulError;
+class ShellLinkError final : public ShellError {
+    using ShellError::ShellError;
 };
 
 // Reads a desktop link to find its target: a symbolic link, or a freedesktop ".desktop" file
 // of type Link (its URL) or Application (its program).
-class TZulShellLink {
+class ShellLink {
 public:
     QString fileName;
     QString target;
@@ -19,7 +19,7 @@ public:
     QString description;
     QString iconFile;
 
-    // Throws EZulShellLink with "Link not found." when FileName does not exist (a link whose
+    // Throws ShellLinkError with "Link not found." when fileName does not exist (a link whose
     // target vanished included) and "Read error." when it is no link.
     void read();
 };

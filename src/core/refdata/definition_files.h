@@ -8,11 +8,11 @@
 // The definition files the editor keeps open: the data-file list, loaded at start-up, and
 // the four shared files of the common folder, loaded when first read.
 struct DefinitionFiles {
-    TZulFlatFile dataFileList; // "Tessaly.def"
-    TZulFlatFile dhcpOptions;
-    TZulFlatFile dhcpv6Options;
-    TZulFlatFile icmpTypes;
-    TZulFlatFile vendors;
+    FlatFile dataFileList; // "Tessaly.def"
+    FlatFile dhcpOptions;
+    FlatFile dhcpv6Options;
+    FlatFile icmpTypes;
+    FlatFile vendors;
     QString shippedFolder;
 
     // Names the files and loads the data-file list: from defFilesPath when it is there, else

@@ -45,9 +45,9 @@ struct MatchContextDeleter {
 };
 
 // The rows of a definition file's text, in file order.
-QList<TFlatFileData> parseRows(const QString &text, const QString &separator)
+QList<FlatFileData> parseRows(const QString &text, const QString &separator)
 {
-    QList<TFlatFileData> rows;
+    QList<FlatFileData> rows;
     for (QStringView line : splitTextLineViews(text)) {
         if (line.isEmpty() || line.front() == u'#')
             continue;
@@ -61,7 +61,7 @@ QList<TFlatFileData> parseRows(const QString &text, const QString &separator)
 
 } // namespace
 
-void TZulFlatFile::clear()
+void FlatFile::clear()
 {
     rows_.clear();
     stringList_.clear();
@@ -69,7 +69,7 @@ void TZulFlatFile::clear()
     firstRowOfKey_.clear();
 }
 
-void TZulFlatFile::append(TFlatFileData row)
+void FlatFile::append(FlatFileData row)
 {
     if (!firstRowOfKey_.contains(row.value))
         firstRowOfKey_.insert(row.value, rows_.size());
@@ -77,7 +77,7 @@ void TZulFlatFile::append(TFlatFileData row)
     rows_.append(std::move(row));
 }
 
-bool TZulFlatFile::initialize(QString *error)
+bool FlatFile::initialize(QString *error)
 {
     clear();
     count_ = 0;
@@ -90,22 +90,22 @@ bool TZulFlatFile::initialize(QString *error)
             *error = reason;
         return false;
     }
-    const QList<TFlatFileData> rows = parseRows(decodeText(bytes), separator);
+    const QList<FlatFileData> rows = parseRows(decodeText(bytes), separator);
     rows_.reserve(rows.size());
     stringList_.reserve(rows.size());
     firstRowOfKey_.reserve(rows.size());
-    for (const TFlatFileData &row : rows)
+    for (const FlatFileData &row : rows)
         append(row);
     count_ = int(rows_.size());
     return true;
 }
 
-bool TZulFlatFile::persist(QString *error)
+bool FlatFile::persist(QString *error)
 {
     if (fileName.isEmpty() || rows_.isEmpty())
         return true;
     QString text;
-    for (const TFlatFileData &row : std::as_const(rows_))
+    for (const FlatFileData &row : std::as_const(rows_))
         text += row.value + separator + row.valueData + QLatin1StringView("\r\n");
     QString reason;
     if (replaceFile(fileName, text.toUtf8(), Backup::CopyExisting, &reason))
@@ -115,7 +115,7 @@ bool TZulFlatFile::persist(QString *error)
     return false;
 }
 
-bool TZulFlatFile::addVolatileData(const QString &value, const QString &valueData, bool allowOverride)
+bool FlatFile::addVolatileData(const QString &value, const QString &valueData, bool allowOverride)
 {
     if (value.isEmpty())
         return false;
@@ -131,43 +131,43 @@ bool TZulFlatFile::addVolatileData(const QString &value, const QString &valueDat
     return true;
 }
 
-QString TZulFlatFile::getValueData(const QString &value) const
+QString FlatFile::getValueData(const QString &value) const
 {
     const int index = indexOfValue(value);
     return index < 0 ? QString() : rows_[index].valueData;
 }
 
-int TZulFlatFile::indexOfValue(const QString &value) const
+int FlatFile::indexOfValue(const QString &value) const
 {
     return int(firstRowOfKey_.value(value, -1));
 }
 
-QString TZulFlatFile::getValue(const QString &valueData) const
+QString FlatFile::getValue(const QString &valueData) const
 {
-    for (const TFlatFileData &row : rows_) {
+    for (const FlatFileData &row : rows_) {
         if (row.valueData == valueData)
             return row.value;
     }
-    for (const TFlatFileData &row : rows_) {
+    for (const FlatFileData &row : rows_) {
         if (row.valueData.contains(valueData))
             return row.value;
     }
     return QString();
 }
 
-QString TZulFlatFile::getValueByIndex(int index) const
+QString FlatFile::getValueByIndex(int index) const
 {
     return index >= 0 && index < rows_.size() ? rows_[index].value : QString();
 }
 
-QString TZulFlatFile::getValueDataByIndex(int index) const
+QString FlatFile::getValueDataByIndex(int index) const
 {
     return index >= 0 && index < rows_.size() ? rows_[index].valueData : QString();
 }
 
-QString TZulFlatFile::getValueDataWildcard(const QString &value) const
+QString FlatFile::getValueDataWildcard(const QString &value) const
 {
-    for (const TFlatFileData &row : rows_) {
+    for (const FlatFileData &row : rows_) {
         const QString &key = row.value;
         if (key.size() != value.size())
             continue;
@@ -180,17 +180,17 @@ QString TZulFlatFile::getValueDataWildcard(const QString &value) const
     return QString();
 }
 
-int TZulFlatFile::searchValue(const QString &value, bool caseSensitive, QString *error)
+int FlatFile::searchValue(const QString &value, bool caseSensitive, QString *error)
 {
     return search(value, caseSensitive, SearchField::Value, error);
 }
 
-int TZulFlatFile::searchValueData(const QString &valueData, bool caseSensitive, QString *error)
+int FlatFile::searchValueData(const QString &valueData, bool caseSensitive, QString *error)
 {
     return search(valueData, caseSensitive, SearchField::ValueData, error);
 }
 
-int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField field, QString *error)
+int FlatFile::search(const QString &pattern, bool caseSensitive, SearchField field, QString *error)
 {
     searchResults_.clear();
     if (pattern.isEmpty() || rows_.isEmpty())
@@ -218,7 +218,7 @@ int TZulFlatFile::search(const QString &pattern, bool caseSensitive, SearchField
         return -1;
     }
     pcre2_set_match_limit(context.get(), kMatchLimit);
-    for (const TFlatFileData &row : std::as_const(rows_)) {
+    for (const FlatFileData &row : std::as_const(rows_)) {
         const QString &subject = field == SearchField::Value ? row.value : row.valueData;
         const int result = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.utf16()),
                                        PCRE2_SIZE(subject.size()), 0, 0, matchData.get(), context.get());

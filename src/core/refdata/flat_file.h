@@ -6,14 +6,14 @@
 #include <QStringList>
 
 // One row of a definition file.
-struct TFlatFileData {
+struct FlatFileData {
     QString value;     // the key, never empty
     QString valueData; // may be empty
 };
 
 // A definition file in memory: rows of key and value in file order. Keys repeat; every
 // look-up answers with the first matching row in file order.
-class TZulFlatFile {
+class FlatFile {
 public:
     QString fileName;
     QString separator = QStringLiteral("\t");
@@ -23,14 +23,14 @@ public:
     int count() const { return count_; }
     // The keys of all rows in row order, duplicates kept.
     const QStringList &stringList() const { return stringList_; }
-    // The result of the last SearchValue or SearchValueData.
+    // The result of the last searchValue or searchValueData.
     const QStringList &searchResults() const { return searchResults_; }
 
-    // (Re)loads the rows from FileName. A missing file gives an empty table. A file that
+    // (Re)loads the rows from fileName. A missing file gives an empty table. A file that
     // exists but cannot be read (or is far too large) also gives an empty table; then the
     // result is false with the reason in *error.
     bool initialize(QString *error = nullptr);
-    // Writes the rows to FileName (UTF-8, CR LF, atomically, keeping a backup copy of the
+    // Writes the rows to fileName (UTF-8, CR LF, atomically, keeping a backup copy of the
     // previous file). Nothing is written without a file name or without rows. False with
     // the reason in *error when the write fails.
     bool persist(QString *error = nullptr);
@@ -52,7 +52,7 @@ public:
     QString getValueDataWildcard(const QString &value) const;
 
     // Perl-compatible search of the keys (collecting their values) or of the values
-    // (collecting their keys) into SearchResults; returns their number. An invalid pattern
+    // (collecting their keys) into searchResults; returns their number. An invalid pattern
     // returns -1 with the engine's message in *error.
     int searchValue(const QString &value, bool caseSensitive, QString *error = nullptr);
     int searchValueData(const QString &valueData, bool caseSensitive, QString *error = nullptr);
@@ -61,9 +61,9 @@ private:
     enum class SearchField { Value, ValueData };
     int search(const QString &pattern, bool caseSensitive, SearchField field, QString *error);
     void clear();
-    void append(TFlatFileData row);
+    void append(FlatFileData row);
 
-    QList<TFlatFileData> rows_;
+    QList<FlatFileData> rows_;
     QStringList stringList_;
     QStringList searchResults_;
     // Key -> index of its first row, so a look-up in a large vendors file is one hash probe.

@@ -91,7 +91,7 @@ QString dataFileListPath(const QString &defFilesPath, const QString &shippedFold
     return withSlash(shippedFolder) + kDataFileList;
 }
 
-bool loadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error)
+bool loadOnFirstUse(FlatFile &file, const QString &shippedFolder, QString *error)
 {
     if (file.count() >= 0)
         return true;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TZulFlatFile;
+class FlatFile;
 
 // Registry downloads and definition files are a few megabytes; anything far larger is not
 // one of them and is refused instead of filling memory.
@@ -35,4 +35,4 @@ QString dataFileListPath(const QString &defFilesPath, const QString &shippedFold
 // file is missing, the shipped file of the same name is copied there first. False with the
 // reason in *error when the copy or the read fails; the component is loaded (maybe empty)
 // all the same.
-bool loadOnFirstUse(TZulFlatFile &file, const QString &shippedFolder, QString *error = nullptr);
+bool loadOnFirstUse(FlatFile &file, const QString &shippedFolder, QString *error = nullptr);

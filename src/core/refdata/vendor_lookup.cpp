@@ -33,7 +33,7 @@ QString vendorKeyOfAddress(const QString &address)
     return text.size() < 6 ? QString() : text.left(6);
 }
 
-QString lookUpVendor(const TZulFlatFile &vendors, const QString &address)
+QString lookUpVendor(const FlatFile &vendors, const QString &address)
 {
     const QString key = vendorKeyOfAddress(address);
     return key.isEmpty() ? QString() : vendors.getValueData(key);

@@ -27,7 +27,7 @@ QList<CheckListEntry> allChecked(const QStringList &texts)
     return sortedCheckList(entries);
 }
 
-QList<CheckListEntry> loadCheckList(const TZulRegistryEnhanced &registry, const QString &subKey,
+QList<CheckListEntry> loadCheckList(const RegistrySettings &registry, const QString &subKey,
                                     const QList<CheckListEntry> &defaults)
 {
     const auto stored = registry.getCheckListEntries(subKey);
@@ -74,12 +74,12 @@ Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dat
     return options;
 }
 
-QString loadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry)
+QString loadDefaultAuthorEmailAddress(const RegistrySettings &registry)
 {
     return registry.getValueDefault(optionPath("DefaultAuthorEmailAddress"), getSystemMailAccount());
 }
 
-Options loadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults)
+Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options &defaults)
 {
     Options o;
     const auto flag = [&](const char *name, bool fallback) {
@@ -112,7 +112,7 @@ Options loadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Opti
     return o;
 }
 
-void saveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &o)
+void saveOptionsToRegistry(RegistrySettings &registry, const Options &o)
 {
     registry.setValue(optionPath("HandleDoubleClicksAsPropertiesDisplay"), o.handleDoubleClicksAsPropertiesDisplay);
     registry.setValue(optionPath("PromptBeforeOverwritingFiles"), o.promptBeforeOverwritingFiles);
@@ -169,13 +169,13 @@ QString defaultDefFilesPath()
            QLatin1StringView("/Orvane/Tessaly/");
 }
 
-QString loadCommonDefFilesPath(const TZulRegistryEnhanced &registry)
+QString loadCommonDefFilesPath(const RegistrySettings &registry)
 {
     return withTrailingSeparator(
         registry.getValueDefault(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
 }
 
-QString loadDefFilesPath(const TZulRegistryEnhanced &registry)
+QString loadDefFilesPath(const RegistrySettings &registry)
 {
     return withTrailingSeparator(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
 }

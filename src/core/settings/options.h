@@ -47,11 +47,11 @@ Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dat
 QString defaultEditorPath();
 
 // Every value from the registry; a missing or unreadable one keeps its value in defaults.
-Options loadOptionsFromRegistry(const TZulRegistryEnhanced &registry, const Options &defaults);
-void saveOptionsToRegistry(TZulRegistryEnhanced &registry, const Options &options);
+Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options &defaults);
+void saveOptionsToRegistry(RegistrySettings &registry, const Options &options);
 
 // "Default author e-mail address" alone, for tools that need no other option.
-QString loadDefaultAuthorEmailAddress(const TZulRegistryEnhanced &registry);
+QString loadDefaultAuthorEmailAddress(const RegistrySettings &registry);
 
 // The non-empty lines of a plain list file, decoded as the program's text files are.
 QStringList readListFile(const QString &fileName);
@@ -65,5 +65,5 @@ QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries);
 // <generic data folder>/Orvane/Tessaly/.
 QString defaultCommonDefFilesPath();
 QString defaultDefFilesPath();
-QString loadCommonDefFilesPath(const TZulRegistryEnhanced &registry);
-QString loadDefFilesPath(const TZulRegistryEnhanced &registry);
+QString loadCommonDefFilesPath(const RegistrySettings &registry);
+QString loadDefFilesPath(const RegistrySettings &registry);

@@ -83,16 +83,16 @@ QList<std::optional<int>> parseColumnWidthsText(const QString &text)
     return widths;
 }
 
-// --- TZulRegistryEnhanced ---------------------------------------------------------------------
+// --- RegistrySettings ---------------------------------------------------------------------
 
-TZulRegistryEnhanced::TZulRegistryEnhanced(RegistryStore &store, QString key) : store_(store), key_(std::move(key)) {}
+RegistrySettings::RegistrySettings(RegistryStore &store, QString key) : store_(store), key_(std::move(key)) {}
 
-QString TZulRegistryEnhanced::keyPath(const QString &subKey) const
+QString RegistrySettings::keyPath(const QString &subKey) const
 {
     return subKey.isEmpty() ? key_ : key_ + u'\\' + subKey;
 }
 
-TZulRegistryEnhanced::ValueLocation TZulRegistryEnhanced::locate(const QString &valuePath) const
+RegistrySettings::ValueLocation RegistrySettings::locate(const QString &valuePath) const
 {
     const qsizetype slash = valuePath.lastIndexOf(u'\\');
     if (slash < 0)
@@ -100,7 +100,7 @@ TZulRegistryEnhanced::ValueLocation TZulRegistryEnhanced::locate(const QString &
     return {keyPath(valuePath.left(slash)), valuePath.mid(slash + 1)};
 }
 
-void TZulRegistryEnhanced::setValue(const QString &valuePath, qint32 data)
+void RegistrySettings::setValue(const QString &valuePath, qint32 data)
 {
     if (key_.isEmpty())
         return;
@@ -108,12 +108,12 @@ void TZulRegistryEnhanced::setValue(const QString &valuePath, qint32 data)
     store_.setValue(location.keyPath, location.name, data);
 }
 
-void TZulRegistryEnhanced::setValue(const QString &valuePath, bool data)
+void RegistrySettings::setValue(const QString &valuePath, bool data)
 {
     setValue(valuePath, qint32(data ? 1 : 0));
 }
 
-void TZulRegistryEnhanced::setValue(const QString &valuePath, const QString &data)
+void RegistrySettings::setValue(const QString &valuePath, const QString &data)
 {
     if (key_.isEmpty())
         return;
@@ -121,7 +121,7 @@ void TZulRegistryEnhanced::setValue(const QString &valuePath, const QString &dat
     store_.setValue(location.keyPath, location.name, data);
 }
 
-QString TZulRegistryEnhanced::getValueDefault(const QString &valuePath, const QString &defaultData) const
+QString RegistrySettings::getValueDefault(const QString &valuePath, const QString &defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
@@ -130,7 +130,7 @@ QString TZulRegistryEnhanced::getValueDefault(const QString &valuePath, const QS
     return value ? asText(*value) : defaultData;
 }
 
-qint32 TZulRegistryEnhanced::getValueDefault(const QString &valuePath, qint32 defaultData) const
+qint32 RegistrySettings::getValueDefault(const QString &valuePath, qint32 defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
@@ -140,17 +140,17 @@ qint32 TZulRegistryEnhanced::getValueDefault(const QString &valuePath, qint32 de
     return number.value_or(defaultData);
 }
 
-bool TZulRegistryEnhanced::getValueDefault(const QString &valuePath, bool defaultData) const
+bool RegistrySettings::getValueDefault(const QString &valuePath, bool defaultData) const
 {
     return getValueDefault(valuePath, qint32(defaultData ? 1 : 0)) != 0;
 }
 
-bool TZulRegistryEnhanced::keyExists(const QString &subKey) const
+bool RegistrySettings::keyExists(const QString &subKey) const
 {
     return !key_.isEmpty() && store_.keyExists(keyPath(subKey));
 }
 
-bool TZulRegistryEnhanced::deleteKey(const QString &key)
+bool RegistrySettings::deleteKey(const QString &key)
 {
     // An empty name would take the program's whole key with it.
     if (key_.isEmpty() || RegistryStore::splitKeyPath(key).isEmpty())
@@ -158,7 +158,7 @@ bool TZulRegistryEnhanced::deleteKey(const QString &key)
     return store_.deleteKey(keyPath(key));
 }
 
-void TZulRegistryEnhanced::importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey)
+void RegistrySettings::importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey)
 {
     if (!keyExists(subKey))
         return;
@@ -174,27 +174,27 @@ void TZulRegistryEnhanced::importFormInfo(const QString &subKey, const QString &
     setValue(valuePath, placement);
 }
 
-void TZulRegistryEnhanced::setFormPlacement(const QString &valuePath, const FormPlacement &placement)
+void RegistrySettings::setFormPlacement(const QString &valuePath, const FormPlacement &placement)
 {
     setValue(valuePath, formPlacementText(placement));
 }
 
-std::optional<ParsedPlacement> TZulRegistryEnhanced::getFormPlacement(const QString &valuePath) const
+std::optional<ParsedPlacement> RegistrySettings::getFormPlacement(const QString &valuePath) const
 {
     return parseFormPlacementText(getValueDefault(valuePath, QString()));
 }
 
-void TZulRegistryEnhanced::setColumnWidths(const QString &valuePath, const QList<int> &widths)
+void RegistrySettings::setColumnWidths(const QString &valuePath, const QList<int> &widths)
 {
     setValue(valuePath, columnWidthsText(widths));
 }
 
-QList<std::optional<int>> TZulRegistryEnhanced::getColumnWidths(const QString &valuePath) const
+QList<std::optional<int>> RegistrySettings::getColumnWidths(const QString &valuePath) const
 {
     return parseColumnWidthsText(getValueDefault(valuePath, QString()));
 }
 
-void TZulRegistryEnhanced::setMenuEntries(const QString &subKey, const QStringList &captions)
+void RegistrySettings::setMenuEntries(const QString &subKey, const QStringList &captions)
 {
     if (key_.isEmpty())
         return;
@@ -205,7 +205,7 @@ void TZulRegistryEnhanced::setMenuEntries(const QString &subKey, const QStringLi
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QStringList> TZulRegistryEnhanced::getMenuEntries(const QString &subKey) const
+std::optional<QStringList> RegistrySettings::getMenuEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;
@@ -227,7 +227,7 @@ std::optional<QStringList> TZulRegistryEnhanced::getMenuEntries(const QString &s
     return captions;
 }
 
-void TZulRegistryEnhanced::setCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries)
+void RegistrySettings::setCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries)
 {
     if (key_.isEmpty())
         return;
@@ -237,7 +237,7 @@ void TZulRegistryEnhanced::setCheckListEntries(const QString &subKey, const QLis
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QList<CheckListEntry>> TZulRegistryEnhanced::getCheckListEntries(const QString &subKey) const
+std::optional<QList<CheckListEntry>> RegistrySettings::getCheckListEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;

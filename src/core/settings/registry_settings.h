@@ -55,9 +55,9 @@ struct CheckListEntry {
 // All registry work of the program, below Key. While Key is empty every operation does
 // nothing. Value paths are key segments and the value name, separated by backslashes; a path
 // without backslash names a value of Key itself.
-class TZulRegistryEnhanced {
+class RegistrySettings {
 public:
-    explicit TZulRegistryEnhanced(RegistryStore &store, QString key = QString());
+    explicit RegistrySettings(RegistryStore &store, QString key = QString());
 
     const QString &key() const { return key_; }
     void setKey(const QString &key) { key_ = key; }
@@ -67,14 +67,14 @@ public:
     void setValue(const QString &valuePath, bool data);
     void setValue(const QString &valuePath, const QString &data);
     // A text literal would otherwise turn into a flag.
-    void SetValue(const QString &valuePath, const char *data) = delete;
+    void setValue(const QString &valuePath, const char *data) = delete;
 
     // A stored number read as text gives its decimal form; a stored text read as a number
     // must be a whole integer, else the default applies.
     QString getValueDefault(const QString &valuePath, const QString &defaultData) const;
     qint32 getValueDefault(const QString &valuePath, qint32 defaultData) const;
     bool getValueDefault(const QString &valuePath, bool defaultData) const;
-    QString GetValueDefault(const QString &valuePath, const char *defaultData) const = delete;
+    QString getValueDefault(const QString &valuePath, const char *defaultData) const = delete;
 
     bool keyExists(const QString &subKey) const;
     bool deleteKey(const QString &key);
@@ -82,7 +82,7 @@ public:
     // Converts the older placement layout (a key of texts) into one placement text.
     void importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey);
 
-    // The text forms behind SetFormInfo/GetFormInfo and SetListViewInfo/GetListViewInfo.
+    // The text forms behind setFormInfo/getFormInfo and setListViewInfo/getListViewInfo.
     void setFormPlacement(const QString &valuePath, const FormPlacement &placement);
     std::optional<ParsedPlacement> getFormPlacement(const QString &valuePath) const;
     void setColumnWidths(const QString &valuePath, const QList<int> &widths);

@@ -35,12 +35,12 @@ char16_t lowerAscii(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-void normalizeInto(QStringView text, TFindOptions options, QString &out)
+void normalizeInto(QStringView text, FindOptions options, QString &out)
 {
     out.resize(text.size());
     QChar *data = out.data();
-    const bool fold = options.testFlag(TFindOption::IgnoreAccentedChars);
-    const bool lower = !options.testFlag(TFindOption::CaseSensitive);
+    const bool fold = options.testFlag(FindOption::IgnoreAccentedChars);
+    const bool lower = !options.testFlag(FindOption::CaseSensitive);
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
         if (fold)
@@ -60,14 +60,14 @@ QString lowerAsciiLetters(QStringView text)
     return out;
 }
 
-QString normalizeFindText(QStringView text, TFindOptions options)
+QString normalizeFindText(QStringView text, FindOptions options)
 {
     QString out;
     normalizeInto(text, options, out);
     return out;
 }
 
-FindMatcher::FindMatcher(const QString &findText, TFindOptions options)
+FindMatcher::FindMatcher(const QString &findText, FindOptions options)
     : needle_(normalizeFindText(findText, options)), options_(options)
 {
 }
@@ -109,9 +109,9 @@ QString findStepMessage(FindState::Outcome outcome, const QString &findText)
 {
     switch (outcome) {
     case FindState::Outcome::NotFound:
-        return QCoreApplication::translate("TZulListView", "Search string \"%1\" not found.").arg(findText);
+        return QCoreApplication::translate("ListView", "Search string \"%1\" not found.").arg(findText);
     case FindState::Outcome::NoMoreInstances:
-        return QCoreApplication::translate("TZulListView", "No more instances of \"%1\" found.").arg(findText);
+        return QCoreApplication::translate("ListView", "No more instances of \"%1\" found.").arg(findText);
     case FindState::Outcome::Hit:
         break;
     }

@@ -7,30 +7,30 @@
 #include <algorithm>
 
 // What a list search folds before comparing texts.
-enum class TFindOption {
+enum class FindOption {
     CaseSensitive = 0x1,
     IgnoreAccentedChars = 0x2,
 };
-Q_DECLARE_FLAGS(TFindOptions, TFindOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFindOptions)
+Q_DECLARE_FLAGS(FindOptions, FindOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FindOptions)
 
 // Only the letters A to Z become lower case; every other character stays as it is.
 QString lowerAsciiLetters(QStringView text);
 
 // Accent folding by the list search's own small table (narrower than the text utilities'
 // folding), then A to Z lowered unless the search is case-sensitive.
-QString normalizeFindText(QStringView text, TFindOptions options);
+QString normalizeFindText(QStringView text, FindOptions options);
 
 // Tests cell texts against one normalised search text; reuses one buffer so a search over
 // many rows allocates nothing per cell.
 class FindMatcher {
 public:
-    FindMatcher(const QString &findText, TFindOptions options);
+    FindMatcher(const QString &findText, FindOptions options);
     bool matches(QStringView cell) const;
 
 private:
     QString needle_;
-    TFindOptions options_;
+    FindOptions options_;
     mutable QString buffer_;
 };
 

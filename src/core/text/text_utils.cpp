@@ -210,12 +210,12 @@ qsizetype longestFittingPrefix(const QString &text, const std::function<bool(qsi
 
 } // namespace
 
-void TZulBreakApart::breakApart()
+void TextSplitter::breakApart()
 {
     stringList = breakApartText(baseString, breakString, allowEmptyString, doubleQuoteMode, caseSensitive);
 }
 
-void TZulBreakApart::reverseBreakApart()
+void TextSplitter::reverseBreakApart()
 {
     QString joined;
     bool first = true;
@@ -468,7 +468,7 @@ QString shortDateToIso(const QString &date)
     return shortDateToIso(date, QLocale::system().dateFormat(QLocale::ShortFormat));
 }
 
-QString fileShA256(const QString &fileName, QString *error)
+QString fileSha256(const QString &fileName, QString *error)
 {
     QFile file(fileName);
     if (!file.exists())

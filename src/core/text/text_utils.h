@@ -7,7 +7,7 @@
 #include <functional>
 
 // Splits a text at a separator into pieces and joins pieces again.
-class TZulBreakApart {
+class TextSplitter {
 public:
     bool allowEmptyString = false;
     QString breakString;
@@ -18,16 +18,16 @@ public:
     bool doubleQuoteMode = false;
     QStringList stringList;
 
-    // BaseString -> StringList.
+    // baseString -> stringList.
     void breakApart();
-    // StringList -> BaseString.
+    // stringList -> baseString.
     void reverseBreakApart();
 };
 
-// BreakApart in one call.
+// breakApart in one call.
 QStringList breakApartText(QStringView text, const QString &separator, bool allowEmpty, bool doubleQuoteMode = false,
                            bool caseSensitive = true);
-// BreakApartText with empty pieces kept and the separator matched exactly, as views into
+// breakApartText with empty pieces kept and the separator matched exactly, as views into
 // text: nothing is copied, for large files split line by line.
 QList<QStringView> breakApartViews(QStringView text, const QString &separator, bool doubleQuoteMode);
 
@@ -71,7 +71,7 @@ QString shortDateToIso(const QString &date);
 
 // The SHA-256 digest of the file as 64 lower-case hex digits; empty when the file does not
 // exist or cannot be read (*error then holds the reason when the file exists).
-QString fileShA256(const QString &fileName, QString *error = nullptr);
+QString fileSha256(const QString &fileName, QString *error = nullptr);
 
 enum class EllipsisKind { Path = 0, End = 1 };
 

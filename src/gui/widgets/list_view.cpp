@@ -56,7 +56,7 @@ private:
     bool up_ = true;
 };
 
-TZulListView::TZulListView(QWidget *parent) : QTreeView(parent), header_(new SortArrowHeader(this))
+ListView::ListView(QWidget *parent) : QTreeView(parent), header_(new SortArrowHeader(this))
 {
     setHeader(header_);
     header_->setStretchLastSection(false);
@@ -72,12 +72,12 @@ TZulListView::TZulListView(QWidget *parent) : QTreeView(parent), header_(new Sor
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);            // sorting is ours: the model reorders its own rows
     header_->setSectionsClickable(true); // after setSortingEnabled, which also sets it
-    connect(header_, &QHeaderView::sectionClicked, this, &TZulListView::columnClicked);
+    connect(header_, &QHeaderView::sectionClicked, this, &ListView::columnClicked);
 }
 
-TZulListView::~TZulListView() = default;
+ListView::~ListView() = default;
 
-void TZulListView::setModel(QAbstractItemModel *newModel)
+void ListView::setModel(QAbstractItemModel *newModel)
 {
     if (newModel == model())
         return;
@@ -98,7 +98,7 @@ void TZulListView::setModel(QAbstractItemModel *newModel)
                                  });
 }
 
-void TZulListView::applyColumnWidths(int first, int last)
+void ListView::applyColumnWidths(int first, int last)
 {
     for (int column = first; column <= last; ++column) {
         const QVariant width = model()->headerData(column, Qt::Horizontal, ColumnWidthRole);
@@ -107,19 +107,19 @@ void TZulListView::applyColumnWidths(int first, int last)
     }
 }
 
-TZulListView::SortArrow TZulListView::sortArrow(int column) const
+ListView::SortArrow ListView::sortArrow(int column) const
 {
     if (column != header_->arrowSection())
         return SortArrow::None;
     return header_->arrowUp() ? SortArrow::Up : SortArrow::Down;
 }
 
-void TZulListView::columnClicked(int column)
+void ListView::columnClicked(int column)
 {
     sort(column, column != lastSortIndex_ || !lastSortAscending_);
 }
 
-void TZulListView::sort(int columnIndex, bool sortAscending)
+void ListView::sort(int columnIndex, bool sortAscending)
 {
     if (!model() || model()->columnCount() == 0)
         return;
@@ -127,7 +127,7 @@ void TZulListView::sort(int columnIndex, bool sortAscending)
     sortRows();
 }
 
-void TZulListView::showSortedBy(int columnIndex, bool sortAscending)
+void ListView::showSortedBy(int columnIndex, bool sortAscending)
 {
     if (!model() || model()->columnCount() == 0)
         return;
@@ -136,13 +136,13 @@ void TZulListView::showSortedBy(int columnIndex, bool sortAscending)
     header_->setArrow(columnIndex, sortAscending);
 }
 
-void TZulListView::sortAsIs()
+void ListView::sortAsIs()
 {
     if (lastSortIndex_ != -1)
         sort(lastSortIndex_, lastSortAscending_);
 }
 
-void TZulListView::sortRows()
+void ListView::sortRows()
 {
     auto *rows = dynamic_cast<ReorderableRows *>(model());
     if (!rows)
@@ -183,7 +183,7 @@ void TZulListView::sortRows()
         rows->applyRowOrder(order);
 }
 
-int TZulListView::firstSelectedRow() const
+int ListView::firstSelectedRow() const
 {
     if (!selectionModel())
         return -1;
@@ -195,7 +195,7 @@ int TZulListView::firstSelectedRow() const
     return first;
 }
 
-std::vector<int> TZulListView::selectedRowsInOrder() const
+std::vector<int> ListView::selectedRowsInOrder() const
 {
     std::vector<int> rows;
     if (!selectionModel())
@@ -209,12 +209,12 @@ std::vector<int> TZulListView::selectedRowsInOrder() const
     return rows;
 }
 
-int TZulListView::selectedRowCount() const
+int ListView::selectedRowCount() const
 {
     return int(selectedRowsInOrder().size());
 }
 
-void TZulListView::find()
+void ListView::find()
 {
     findState_.reset();
     createFindDialog(QString());
@@ -223,25 +223,25 @@ void TZulListView::find()
     findDialog_->activateWindow();
 }
 
-void TZulListView::findText(const QString &text)
+void ListView::findText(const QString &text)
 {
     findState_.reset();
     createFindDialog(text);
     findNext();
 }
 
-void TZulListView::findNext()
+void ListView::findNext()
 {
     if (findDialog_ && !findEdit_->text().isEmpty())
         searchStep();
 }
 
-void TZulListView::findRefresh()
+void ListView::findRefresh()
 {
     findState_.refresh(firstSelectedRow());
 }
 
-void TZulListView::createFindDialog(const QString &text)
+void ListView::createFindDialog(const QString &text)
 {
     // Later, not now: the old box may be the one whose Find Next button led here (a click
     // handler that opens a new search).
@@ -282,11 +282,11 @@ void TZulListView::createFindDialog(const QString &text)
 
     connect(findEdit_, &QLineEdit::textChanged, findNext,
             [findNext](const QString &current) { findNext->setEnabled(!current.isEmpty()); });
-    connect(findNext, &QPushButton::clicked, this, &TZulListView::findNext);
+    connect(findNext, &QPushButton::clicked, this, &ListView::findNext);
     connect(cancel, &QPushButton::clicked, findDialog_, &QDialog::close);
 }
 
-bool TZulListView::matchesRow(int row, const FindMatcher &matcher, const QString &findText)
+bool ListView::matchesRow(int row, const FindMatcher &matcher, const QString &findText)
 {
     bool res = false;
     bool handled = false;
@@ -302,7 +302,7 @@ bool TZulListView::matchesRow(int row, const FindMatcher &matcher, const QString
     return false;
 }
 
-void TZulListView::searchStep()
+void ListView::searchStep()
 {
     const QString findText = findEdit_->text();
     const FindMatcher matcher(findText, findOptions_);
@@ -321,7 +321,7 @@ void TZulListView::searchStep()
     setFocus();
 }
 
-void TZulListView::selectFoundRow(int row)
+void ListView::selectFoundRow(int row)
 {
     const QModelIndex index = model()->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -331,21 +331,21 @@ void TZulListView::selectFoundRow(int row)
         scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-void TZulListView::mouseReleaseEvent(QMouseEvent *event)
+void ListView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit listClicked();
 }
 
-void TZulListView::mouseDoubleClickEvent(QMouseEvent *event)
+void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit listDoubleClicked();
 }
 
-void TZulListView::keyReleaseEvent(QKeyEvent *event)
+void ListView::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeView::keyReleaseEvent(event);
     emit keyReleased(event->key(), event->modifiers());

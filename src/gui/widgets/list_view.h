@@ -16,21 +16,21 @@ class UserPrompts;
 // editing, header clicks that sort (ascending first, a second click on the same column
 // reverses) with an arrow on the sorted column only, and a find box with a forward-only
 // search. The model provides the rows; sorting asks it to reorder them (ReorderableRows).
-// The list binds no keys: windows call Find, FindNext and FindRefresh themselves.
-class TZulListView : public QTreeView {
+// The list binds no keys: windows call Find, findNext and findRefresh themselves.
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     // res starts 0, handled false; a handled result is used as given (negated for a
     // descending sort), otherwise the texts are compared as usual.
-    using CustomSortHook = std::function<void(TZulListView *sender, int columnIndex, const QString &str1,
+    using CustomSortHook = std::function<void(ListView *sender, int columnIndex, const QString &str1,
                                               const QString &str2, int &res, bool &handled)>;
     // res and handled start false; without handled the default test may still set res.
     using CustomFindHook =
-        std::function<void(TZulListView *sender, int row, const QString &findText, bool &res, bool &handled)>;
+        std::function<void(ListView *sender, int row, const QString &findText, bool &res, bool &handled)>;
     enum class SortArrow { None, Up, Down };
 
-    explicit TZulListView(QWidget *parent = nullptr);
-    ~TZulListView() override;
+    explicit ListView(QWidget *parent = nullptr);
+    ~ListView() override;
 
     void setModel(QAbstractItemModel *model) override;
 
@@ -52,8 +52,8 @@ public:
     void findText(const QString &text);
     // The next step starts at the selected row (the first row when none is selected).
     void findRefresh();
-    TFindOptions findOptions() const { return findOptions_; }
-    void setFindOptions(TFindOptions options) { findOptions_ = options; }
+    FindOptions findOptions() const { return findOptions_; }
+    void setFindOptions(FindOptions options) { findOptions_ = options; }
     // The find box of the last Find or FindText, or null.
     QDialog *findDialog() const { return findDialog_; }
 
@@ -91,7 +91,7 @@ private:
     QDialog *findDialog_ = nullptr;
     QLineEdit *findEdit_ = nullptr;
     FindState findState_;
-    TFindOptions findOptions_ = TFindOption::IgnoreAccentedChars;
+    FindOptions findOptions_ = FindOption::IgnoreAccentedChars;
     int lastSortIndex_ = -1;
     bool lastSortAscending_ = true;
     CustomSortHook onCustomSort_;

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void setFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window)
+void setFormInfo(RegistrySettings &registry, const QString &valuePath, const QWidget &window)
 {
     FormPlacement placement;
     if (window.isMinimized())
@@ -21,7 +21,7 @@ void setFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const
     registry.setFormPlacement(valuePath, placement);
 }
 
-void getFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault)
+void getFormInfo(const RegistrySettings &registry, const QString &valuePath, QWidget &window, bool centerDefault)
 {
     const QString text = registry.getValueDefault(valuePath, QString());
     if (text.isEmpty()) {
@@ -44,7 +44,7 @@ void getFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath,
         window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
-void setListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header)
+void setListViewInfo(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header)
 {
     QList<int> widths;
     for (int column = 0; column < header.count(); ++column)
@@ -52,7 +52,7 @@ void setListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, c
     registry.setColumnWidths(valuePath, widths);
 }
 
-void getListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header)
+void getListViewInfo(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header)
 {
     const QList<std::optional<int>> widths = registry.getColumnWidths(valuePath);
     // Widths beyond the list's columns are ignored.
@@ -62,7 +62,7 @@ void getListViewInfo(const TZulRegistryEnhanced &registry, const QString &valueP
     }
 }
 
-void setMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu)
+void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu)
 {
     QStringList captions;
     for (const QAction *action : menu.actions()) {
@@ -72,7 +72,7 @@ void setMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu 
     registry.setMenuEntries(subKey, captions);
 }
 
-void getMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
+void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
              const std::function<void(QAction *)> &onClick)
 {
     const std::optional<QStringList> captions = registry.getMenuEntries(subKey);
@@ -85,7 +85,7 @@ void getMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu 
     }
 }
 
-void setCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list)
+void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list)
 {
     QList<CheckListEntry> entries;
     for (int row = 0; row < list.count(); ++row) {
@@ -95,7 +95,7 @@ void setCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, cons
     registry.setCheckListEntries(subKey, entries);
 }
 
-void getCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
+void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
                      bool checkAllFirstTime)
 {
     const std::optional<QList<CheckListEntry>> entries = registry.getCheckListEntries(subKey);

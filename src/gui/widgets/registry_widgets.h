@@ -10,26 +10,26 @@ class QListWidget;
 class QMenu;
 class QWidget;
 
-// The layout operations of TZulRegistryEnhanced that take a widget; the text formats are the
+// The layout operations of RegistrySettings that take a widget; the text formats are the
 // core's.
 
 // Stores the window's placement; a maximized window keeps its normal size for later.
-void setFormInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QWidget &window);
+void setFormInfo(RegistrySettings &registry, const QString &valuePath, const QWidget &window);
 // Restores it; without a stored placement, centres the window when centerDefault is set.
-void getFormInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QWidget &window, bool centerDefault);
+void getFormInfo(const RegistrySettings &registry, const QString &valuePath, QWidget &window, bool centerDefault);
 
 // Column widths of a list, in column order.
-void setListViewInfo(TZulRegistryEnhanced &registry, const QString &valuePath, const QHeaderView &header);
-void getListViewInfo(const TZulRegistryEnhanced &registry, const QString &valuePath, QHeaderView &header);
+void setListViewInfo(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header);
+void getListViewInfo(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header);
 
 // The captions of the menu's entries, separators left out.
-void setMenu(TZulRegistryEnhanced &registry, const QString &subKey, const QMenu &menu);
+void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu);
 // Replaces the menu's entries when the key exists; every entry calls onClick.
-void getMenu(const TZulRegistryEnhanced &registry, const QString &subKey, QMenu &menu,
+void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
              const std::function<void(QAction *)> &onClick);
 
 // Items and check marks of a check list.
-void setCheckListBox(TZulRegistryEnhanced &registry, const QString &subKey, const QListWidget &list);
+void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list);
 // Replaces the items when the key exists; otherwise checks every item when checkAllFirstTime.
-void getCheckListBox(const TZulRegistryEnhanced &registry, const QString &subKey, QListWidget &list,
+void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
                      bool checkAllFirstTime);

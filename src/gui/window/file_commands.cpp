@@ -98,12 +98,12 @@ void FileCommands::openDropped(const QStringList &fileNames)
 {
     for (QString fileName : fileNames) {
         if (isShellLink(fileName)) {
-            TZulShellLink link;
+            ShellLink link;
             link.fileName = fileName;
             try {
                 link.read();
                 fileName = link.target;
-            } catch (const EZulShellLink &) {
+            } catch (const ShellLinkError &) {
                 continue; // a broken link opens nothing
             }
         }
@@ -210,14 +210,14 @@ void FileCommands::properties()
 
 bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
 {
-    TZulAppExec launcher(shell);
+    ProgramLauncher launcher(shell);
     const QFileInfo editor(editorPath);
     launcher.setExePath(editor.path() == QLatin1StringView(".") ? QString() : editor.path());
     launcher.exeName = editor.fileName();
     launcher.exeParams = {u'"' + fileName + u'"'};
     try {
         launcher.execute();
-    } catch (const EZulError &) {
+    } catch (const ShellError &) {
         // The command shows no message of its own.
     }
     return true;

@@ -28,23 +28,23 @@ void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *
 
 } // namespace
 
-ListController::ListController(MainWindow &window, TZulListView *fingerprints, FingerprintListModel *fingerprintModel,
-                               TZulListView *tests, TestListModel *testModel)
+ListController::ListController(MainWindow &window, ListView *fingerprints, FingerprintListModel *fingerprintModel,
+                               ListView *tests, TestListModel *testModel)
     : QObject(&window), window_(window), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
       tests_(tests), testModel_(testModel)
 {
     createFingerprintMenu();
     createTestMenu();
 
-    connect(fingerprints_, &TZulListView::listClicked, this, [this] {
+    connect(fingerprints_, &ListView::listClicked, this, [this] {
         showTestsOfSelection();
         fingerprints_->findRefresh();
     });
-    connect(fingerprints_, &TZulListView::keyReleased, this, [this] {
+    connect(fingerprints_, &ListView::keyReleased, this, [this] {
         if (fingerprints_->selectedRowCount() > 0)
             showTestsOfSelection();
     });
-    connect(tests_, &TZulListView::listClicked, tests_, &TZulListView::findRefresh);
+    connect(tests_, &ListView::listClicked, tests_, &ListView::findRefresh);
     fingerprints_->installEventFilter(this);
     tests_->installEventFilter(this);
 }
@@ -75,9 +75,9 @@ void ListController::createFingerprintMenu()
 
 // The list's right-click menu, refreshed each time it opens; its Find item opens the list's
 // find box.
-void ListController::attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)())
+void ListController::attachPopup(ListView *list, QMenu *menu, QAction *find, void (ListController::*update)())
 {
-    connect(find, &QAction::triggered, list, &TZulListView::find);
+    connect(find, &QAction::triggered, list, &ListView::find);
     connect(menu, &QMenu::aboutToShow, this, update);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -133,7 +133,7 @@ void ListController::updateTestMenu()
     testAddModify_->setEnabled(false);
 }
 
-TZulListView *ListController::getActiveZulListView() const
+ListView *ListController::activeList() const
 {
     QWidget *focused = window_.focusWidget();
     if (focused == fingerprints_)
@@ -145,7 +145,7 @@ TZulListView *ListController::getActiveZulListView() const
 
 void ListController::find()
 {
-    if (TZulListView *list = getActiveZulListView())
+    if (ListView *list = activeList())
         list->find();
 }
 
@@ -193,7 +193,7 @@ bool ListController::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || (watched != fingerprints_ && watched != tests_))
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    auto *list = static_cast<TZulListView *>(watched);
+    auto *list = static_cast<ListView *>(watched);
     const bool isFingerprints = list == fingerprints_;
     switch (keyCommandOf(key->key(), key->modifiers(), list->model() ? list->model()->rowCount() : 0)) {
     case ListKeyCommand::FindNext: list->findNext(); return true;

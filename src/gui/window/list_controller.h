@@ -7,7 +7,7 @@ class MainWindow;
 class QAction;
 class QMenu;
 class TestListModel;
-class TZulListView;
+class ListView;
 
 // The two lists of the main window: the test pane following the fingerprint selection, the
 // popup menus with their enabling, Delete and Clear, the keys of a focused list and the Find
@@ -16,11 +16,11 @@ class TZulListView;
 class ListController : public QObject {
     Q_OBJECT
 public:
-    ListController(MainWindow &window, TZulListView *fingerprints, FingerprintListModel *fingerprintModel,
-                   TZulListView *tests, TestListModel *testModel);
+    ListController(MainWindow &window, ListView *fingerprints, FingerprintListModel *fingerprintModel,
+                   ListView *tests, TestListModel *testModel);
 
     // The focused list, or null when neither list has the focus.
-    TZulListView *getActiveZulListView() const;
+    ListView *activeList() const;
     // The Find command: the find box of the focused list.
     void find();
     // The test pane with the columns of the document's category and no rows.
@@ -37,15 +37,15 @@ protected:
 private:
     void createFingerprintMenu();
     void createTestMenu();
-    void attachPopup(TZulListView *list, QMenu *menu, QAction *find, void (ListController::*update)());
+    void attachPopup(ListView *list, QMenu *menu, QAction *find, void (ListController::*update)());
     void updateFingerprintMenu();
     void updateTestMenu();
     void showTestsOfSelection();
 
     MainWindow &window_;
-    TZulListView *fingerprints_;
+    ListView *fingerprints_;
     FingerprintListModel *fingerprintModel_;
-    TZulListView *tests_;
+    ListView *tests_;
     TestListModel *testModel_;
 
     QMenu *fingerprintMenu_ = nullptr;

@@ -249,15 +249,15 @@ void MainWindow::createMenusAndToolBar()
 
 void MainWindow::createCentralArea()
 {
-    fingerprintList_ = new TZulListView;
+    fingerprintList_ = new ListView;
     fingerprintList_->setObjectName(QStringLiteral("ZulListView1"));
     fingerprintModel_ = new FingerprintListModel(&document_, this);
     fingerprintList_->setModel(fingerprintModel_);
-    testPane_ = new TZulListView;
+    testPane_ = new ListView;
     testPane_->setObjectName(QStringLiteral("ZulListView2"));
     testModel_ = new TestListModel(&document_, this);
     testPane_->setModel(testModel_);
-    for (TZulListView *list : {fingerprintList_, testPane_})
+    for (ListView *list : {fingerprintList_, testPane_})
         list->setPrompts(environment_.prompts);
 
     splitter_ = new QSplitter(Qt::Vertical);

@@ -17,7 +17,7 @@ class FileCommands;
 class FingerprintListModel;
 class ListController;
 class TestListModel;
-class TZulListView;
+class ListView;
 class FileDialogs;
 class FilePropertiesDialog;
 class QAction;
@@ -59,7 +59,7 @@ public:
     const Options &options() const { return options_; }
     const Services &services() const { return services_; }
     const Environment &environment() const { return environment_; }
-    TZulRegistryEnhanced &registry() { return registry_; }
+    RegistrySettings &registry() { return registry_; }
     const QString &commonDefFilesPath() const { return commonDefFilesPath_; }
     const QStringList &recentFiles() const { return recentFiles_; }
     DefinitionFiles &definitionFiles() { return definitionFiles_; }
@@ -101,7 +101,7 @@ private:
 
     Environment environment_;
     std::unique_ptr<UserPrompts> ownPrompts_;
-    TZulRegistryEnhanced registry_;
+    RegistrySettings registry_;
     FingerprintDocument document_;
     Options options_;
     QString commonDefFilesPath_;
@@ -129,8 +129,8 @@ private:
     QToolBar *toolBar_ = nullptr;
 
     QSplitter *splitter_ = nullptr;
-    TZulListView *fingerprintList_ = nullptr;
-    TZulListView *testPane_ = nullptr;
+    ListView *fingerprintList_ = nullptr;
+    ListView *testPane_ = nullptr;
     FingerprintListModel *fingerprintModel_ = nullptr;
     TestListModel *testModel_ = nullptr;
     QProgressBar *progressBar_ = nullptr;

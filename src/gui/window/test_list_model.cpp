@@ -98,7 +98,7 @@ int TestListModel::rowOfTest(int test) const
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-void TestListModel::buildZulListViewColumns(const QString &category)
+void TestListModel::buildColumns(const QString &category)
 {
     fill(category, -1);
 }

@@ -17,7 +17,7 @@ public:
     explicit TestListModel(FingerprintDocument *document, QObject *parent = nullptr);
 
     // No rows, then the columns of the category key; any other text leaves no columns.
-    void buildZulListViewColumns(const QString &category);
+    void buildColumns(const QString &category);
     // The columns of the category and the tests of the fingerprint in list order; -1 shows
     // no rows. The widths of the category table come back on every fill.
     void displayTests(const QString &category, int fingerprint);

@@ -40,14 +40,14 @@ TEST(CategoryTable, FingerprintAttributesAreTheirCaptionsInLowerCase)
 
 TEST(TestData, KeepsOnlyTheFieldsOfItsCategory)
 {
-    TTestData test(Category::TCP);
+    TestData test(Category::TCP);
     EXPECT_TRUE(test.setValue(TestField::TCPSig, QStringLiteral("S:64")));
     EXPECT_FALSE(test.setValue(TestField::DNS, QStringLiteral("x")));
     EXPECT_EQ(test.value(TestField::TCPSig), QStringLiteral("S:64"));
     EXPECT_EQ(test.value(TestField::DNS), QString());
 
     // Copies are independent of the original's storage.
-    TTestData copy = test;
+    TestData copy = test;
     test.setValue(TestField::TCPSig, QStringLiteral("changed"));
     EXPECT_EQ(copy.value(TestField::TCPSig), QStringLiteral("S:64"));
 }

@@ -17,9 +17,9 @@ inline Fingerprint makeFingerprint(const QString &name, std::initializer_list<st
     return fingerprint;
 }
 
-inline TTestData makeTest(Category category, std::initializer_list<std::pair<TestField, QString>> values)
+inline TestData makeTest(Category category, std::initializer_list<std::pair<TestField, QString>> values)
 {
-    TTestData test(category);
+    TestData test(category);
     for (const auto &[field, value] : values)
         test.setValue(field, value);
     return test;

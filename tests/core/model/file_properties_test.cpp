@@ -64,7 +64,7 @@ TEST(FileProperties, CategoryChangesOnlyWithConsentAndFingerprints)
         FingerprintDocument document;
         withHeader(document, QString());
         Fingerprint fingerprint = makeFingerprint(QStringLiteral("f"));
-        fingerprint.tests().push_back(TTestData(Category::TCP));
+        fingerprint.tests().push_back(TestData(Category::TCP));
         document.append(fingerprint);
         ScriptedPrompts prompts;
         prompts.queueAnswer(answer);

@@ -30,7 +30,7 @@ TEST(FingerprintDocument, ClearOperationsFreeTestsAndKeepOrDropFingerprints)
     EXPECT_EQ(document.count(), 2);
     EXPECT_TRUE(document.at(0).tests().empty());
 
-    document.at(0).tests().push_back(TTestData());
+    document.at(0).tests().push_back(TestData());
     document.clearAndFreeTestDataLists();
     EXPECT_EQ(document.at(0).tests().capacity(), 0u);
 

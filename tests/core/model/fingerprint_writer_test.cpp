@@ -106,7 +106,7 @@ TEST_F(WriterTest, EmptyDocumentAndOmittedAttributes)
 
     struct Case {
         Category category;
-        TTestData test;
+        TestData test;
         QByteArray line;
     };
     const Case cases[] = {
@@ -144,7 +144,7 @@ TEST_F(WriterTest, EveryCategoryReadsBackUnchanged)
         for (int i = 0; i < kFingerprintFieldCount; ++i)
             fingerprint.setValue(FingerprintField(i), valueFor(i));
         for (int t = 0; t < 2; ++t) {
-            TTestData test(info.id);
+            TestData test(info.id);
             for (const TestAttribute &attribute : info.attributes)
                 test.setValue(attribute.field, valueFor(int(attribute.field) + t));
             if (info.namedField) {

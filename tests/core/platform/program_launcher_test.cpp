@@ -13,10 +13,10 @@
 
 namespace {
 
-TEST(TZulAppExec, ExePathDropsATrailingSeparatorOnlyBeyondThreeCharacters)
+TEST(ProgramLauncher, ExePathDropsATrailingSeparatorOnlyBeyondThreeCharacters)
 {
     RecordingShell shell;
-    TZulAppExec exec(shell);
+    ProgramLauncher exec(shell);
     const std::pair<const char *, const char *> cases[] = {
         {"C:\\Tools\\", "C:\\Tools"}, {"C:\\", "C:\\"}, {"/opt/tools/", "/opt/tools"}, {"/", "/"}, {"", ""}};
     for (const auto &[path, stored] : cases) {
@@ -25,12 +25,12 @@ TEST(TZulAppExec, ExePathDropsATrailingSeparatorOnlyBeyondThreeCharacters)
     }
 }
 
-TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
+TEST(ProgramLauncher, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
 {
     TestFolder folder;
     const QString editor = folder.write(QStringLiteral("editor"), "#!/bin/sh\n");
     RecordingShell shell;
-    TZulAppExec exec(shell);
+    ProgramLauncher exec(shell);
     exec.clear();
     exec.exeName = QStringLiteral("editor");
     exec.setExePath(QFileInfo(editor).absolutePath() + u'/');
@@ -49,10 +49,10 @@ TEST(TZulAppExec, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
     EXPECT_EQ(exec.getErrorString(), QStringLiteral("No error"));
 }
 
-TEST(TZulAppExec, LeavesOutParametersBeyondTheCommandLineLimit)
+TEST(ProgramLauncher, LeavesOutParametersBeyondTheCommandLineLimit)
 {
     RecordingShell shell;
-    TZulAppExec exec(shell);
+    ProgramLauncher exec(shell);
     exec.changeDir = false;
     exec.exeName = QStringLiteral("prog"); // 4 characters
     // 4 + (1 + 8000) fits; the next one would pass 8191, and so would everything after it.
@@ -63,13 +63,13 @@ TEST(TZulAppExec, LeavesOutParametersBeyondTheCommandLineLimit)
     EXPECT_TRUE(shell.launches[0].workingDirectory.isEmpty());
 }
 
-TEST(TZulAppExec, FailuresRaiseTheirExceptions)
+TEST(ProgramLauncher, FailuresRaiseTheirExceptions)
 {
     RecordingShell shell;
-    TZulAppExec exec(shell);
+    ProgramLauncher exec(shell);
     exec.exeName = QStringLiteral("editor");
     exec.setExePath(QStringLiteral("/nonexistent/folder"));
-    EXPECT_THROW(exec.execute(), EZulAppExecChDir);
+    EXPECT_THROW(exec.execute(), WorkingFolderError);
     EXPECT_TRUE(shell.launches.isEmpty());
 
     shell.accept = false;
@@ -78,13 +78,13 @@ TEST(TZulAppExec, FailuresRaiseTheirExceptions)
     try {
         exec.execute();
         FAIL() << "no exception";
-    } catch (const EZulAppExecWinExec &error) {
+    } catch (const ProgramStartError &error) {
         EXPECT_EQ(exec.errNo, 3);
         EXPECT_EQ(error.message(), QStringLiteral("Path was not found"));
     }
 }
 
-TEST(TZulAppExec, ErrorStrings)
+TEST(ProgramLauncher, ErrorStrings)
 {
     EXPECT_EQ(appExecErrorString(2), QStringLiteral("File was not found"));
     EXPECT_EQ(appExecErrorString(21), QStringLiteral("Application requires 32-bit extensions"));
@@ -124,13 +124,13 @@ TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("Tessaly.txt")});
 }
 
-TEST(TZulShellLink, FollowsSymbolicLinksAndDesktopLinks)
+TEST(ShellLink, FollowsSymbolicLinksAndDesktopLinks)
 {
     TestFolder folder;
     const QString target = folder.write(QStringLiteral("fp.xml"), "<?xml?>");
     const QString symlink = folder.path(QStringLiteral("fp link"));
     ASSERT_TRUE(QFile::link(target, symlink));
-    TZulShellLink link;
+    ShellLink link;
     link.fileName = symlink;
     link.read();
     EXPECT_EQ(link.target, QFileInfo(target).canonicalFilePath());
@@ -150,7 +150,7 @@ TEST(TZulShellLink, FollowsSymbolicLinksAndDesktopLinks)
     EXPECT_EQ(link.workingDir, QStringLiteral("/tmp"));
 }
 
-TEST(TZulShellLink, MissingLinksAndOtherFilesRaise)
+TEST(ShellLink, MissingLinksAndOtherFilesRaise)
 {
     TestFolder folder;
     const QString dangling = folder.path(QStringLiteral("gone"));
@@ -162,12 +162,12 @@ TEST(TZulShellLink, MissingLinksAndOtherFilesRaise)
         {folder.write(QStringLiteral("empty.desktop"), "[Desktop Entry]\nType=Link\n"), "Read error."},
     };
     for (const auto &[fileName, text] : cases) {
-        TZulShellLink link;
+        ShellLink link;
         link.fileName = fileName;
         try {
             link.read();
             ADD_FAILURE() << "no exception for " << fileName.toStdString();
-        } catch (const EZulShellLink &error) {
+        } catch (const ShellLinkError &error) {
             EXPECT_EQ(error.message(), QString::fromLatin1(text)) << fileName.toStdString();
         }
     }

@@ -14,15 +14,15 @@ QString s(const char *utf8)
 }
 
 // Loads the bytes as a definition file.
-TZulFlatFile load(const TestFolder &folder, const QByteArray &bytes)
+FlatFile load(const TestFolder &folder, const QByteArray &bytes)
 {
-    TZulFlatFile file;
+    FlatFile file;
     file.fileName = folder.write(s("Table.def"), bytes);
     EXPECT_TRUE(file.initialize());
     return file;
 }
 
-QStringList rows(const TZulFlatFile &file)
+QStringList rows(const FlatFile &file)
 {
     QStringList rows;
     for (int i = 0; i < file.count(); ++i)
@@ -77,7 +77,7 @@ TEST(FlatFile, ReadsEveryEncodingAndLineEnd)
     const QByteArray inputs[] = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), utf16le, utf16be, cp1252};
     TestFolder folder;
     for (const QByteArray &bytes : inputs) {
-        const TZulFlatFile file = load(folder, bytes);
+        const FlatFile file = load(folder, bytes);
         EXPECT_EQ(file.count(), 3) << bytes.toHex().toStdString();
         EXPECT_EQ(file.getValueData(s("1")), expected) << bytes.toHex().toStdString();
         EXPECT_EQ(file.getValueData(s("3")), s("c"));
@@ -87,7 +87,7 @@ TEST(FlatFile, ReadsEveryEncodingAndLineEnd)
 TEST(FlatFile, LooksUpTheFirstMatchingRow)
 {
     TestFolder folder;
-    TZulFlatFile file;
+    FlatFile file;
     EXPECT_EQ(file.count(), -1);
     file = load(folder, "# options\r\n\r\n1\tSubnet Mask\r\n1\tDuplicate\r\nABC\tLetters\r\n"
                         "2\tSubnet Mask Value\r\n00-0C-**\tWild\r\n00-0C-2*\tLater wild\r\n");
@@ -123,7 +123,7 @@ TEST(FlatFile, LooksUpTheFirstMatchingRow)
 TEST(FlatFile, SearchesWithPerlPatterns)
 {
     TestFolder folder;
-    TZulFlatFile file = load(folder, "1\tSubnet Mask\r\n3\tRouter\r\n33\tStatic Route\r\n121\tClassless Route\r\n");
+    FlatFile file = load(folder, "1\tSubnet Mask\r\n3\tRouter\r\n33\tStatic Route\r\n121\tClassless Route\r\n");
     EXPECT_EQ(file.searchValueData(s("ROUTE"), false), 3);
     EXPECT_EQ(file.searchResults(), QStringList({s("3"), s("33"), s("121")}));
     EXPECT_EQ(file.searchValueData(s("route"), true), 0);
@@ -148,7 +148,7 @@ TEST(FlatFile, SearchesWithPerlPatterns)
 TEST(FlatFile, AddsInMemoryAndPersists)
 {
     TestFolder folder;
-    TZulFlatFile file = load(folder, "1\tSubnet Mask\n1\tSecond\n");
+    FlatFile file = load(folder, "1\tSubnet Mask\n1\tSecond\n");
     EXPECT_FALSE(file.addVolatileData(QString(), s("x"), true));
     EXPECT_FALSE(file.addVolatileData(s("1"), s("Changed"), false));
     EXPECT_EQ(file.getValueData(s("1")), s("Subnet Mask"));
@@ -164,7 +164,7 @@ TEST(FlatFile, AddsInMemoryAndPersists)
     EXPECT_EQ(TestFolder::read(folder.path(s("Table.~def"))), QByteArray("1\tSubnet Mask\n1\tSecond\n"));
 
     // A table without rows leaves the file as it was.
-    TZulFlatFile none;
+    FlatFile none;
     none.fileName = folder.write(s("Keep.def"), "# only a comment\r\n");
     none.initialize();
     EXPECT_TRUE(none.persist());
@@ -179,7 +179,7 @@ TEST(FlatFile, AddsInMemoryAndPersists)
 TEST(FlatFile, RefusesAFileFarTooLarge)
 {
     TestFolder folder;
-    TZulFlatFile file;
+    FlatFile file;
     file.fileName = folder.path(s("huge.def"));
     QFile huge(file.fileName);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
@@ -223,7 +223,7 @@ TEST(VendorLookup, FindsTheFirstRowOfALargeVendorsFile)
     text += "000C29\tLater duplicate\r\n";
     text += "000C291\tSmaller block\r\n";
     TestFolder folder;
-    const TZulFlatFile vendors = load(folder, text);
+    const FlatFile vendors = load(folder, text);
     EXPECT_EQ(vendors.count(), 50002);
     EXPECT_EQ(lookUpVendor(vendors, s("00:0c:29:aa:bb:cc")), s("Vendor 3113"));
     EXPECT_EQ(lookUpVendor(vendors, s("0000.ff00.0001")), s("Vendor 255"));

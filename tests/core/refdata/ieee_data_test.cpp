@@ -30,15 +30,15 @@ int countLinesStartingWith(const QString &fileName, const QByteArray &prefix)
     return count;
 }
 
-TZulFlatFile loaded(const QString &fileName)
+FlatFile loaded(const QString &fileName)
 {
-    TZulFlatFile file;
+    FlatFile file;
     file.fileName = fileName;
     EXPECT_TRUE(file.initialize());
     return file;
 }
 
-void expectSortedHexKeys(const TZulFlatFile &file, int keyLength)
+void expectSortedHexKeys(const FlatFile &file, int keyLength)
 {
     const QRegularExpression hex(QStringLiteral("^[0-9A-F]{%1}$").arg(keyLength));
     for (int i = 0; i < file.count(); ++i) {
@@ -58,7 +58,7 @@ TEST(IeeeData, ConvertsTheOUIText)
     const QString input = kIeeeData + QStringLiteral("oui.txt");
     ASSERT_TRUE(convertOuiFile(input, folder.path(QStringLiteral("Vendors.def")), true, prompts, {}));
     EXPECT_TRUE(prompts.texts().isEmpty());
-    const TZulFlatFile vendors = loaded(folder.path(QStringLiteral("Vendors.def")));
+    const FlatFile vendors = loaded(folder.path(QStringLiteral("Vendors.def")));
     const int blocks = int(readRegistry(input).count("(hex)"));
     EXPECT_GT(blocks, 30000);
     EXPECT_EQ(vendors.count(), blocks);
@@ -98,7 +98,7 @@ TEST(IeeeData, ConvertsTheCSVRegistries)
         const QString output = folder.path(QStringLiteral("Vendors.def"));
         ASSERT_TRUE(convertRegistryCsvFile(input, output, true, prompts, {})) << c.file;
         EXPECT_TRUE(prompts.texts().isEmpty()) << c.file;
-        const TZulFlatFile vendors = loaded(output);
+        const FlatFile vendors = loaded(output);
         EXPECT_EQ(vendors.count(), countLinesStartingWith(input, QByteArray(c.registry) + ',')) << c.file;
         expectSortedHexKeys(vendors, c.keyLength);
         EXPECT_EQ(vendors.getValueData(QString::fromLatin1(c.key)), QString::fromLatin1(c.name)) << c.file;

@@ -13,9 +13,9 @@ namespace {
 
 const QString kBuildData = QStringLiteral(TESSALY_SHIPPED_DATA);
 
-TZulFlatFile loaded(const QString &fileName)
+FlatFile loaded(const QString &fileName)
 {
-    TZulFlatFile file;
+    FlatFile file;
     file.fileName = fileName;
     EXPECT_TRUE(file.initialize()) << fileName.toStdString();
     return file;
@@ -29,9 +29,9 @@ TEST(ShippedData, LiesBesideTheEditorWithEveryFile)
     const QString folder = shippedDataFolder(QFileInfo(kBuildData).absolutePath());
     ASSERT_EQ(QDir(folder).canonicalPath(), QDir(kBuildData).canonicalPath());
 
-    const TZulFlatFile dhcp = loaded(folder + QStringLiteral("DHCPOptions.def"));
-    const TZulFlatFile icmp = loaded(folder + QStringLiteral("ICMPTypes.def"));
-    for (const TZulFlatFile *codes : {&dhcp, &icmp}) {
+    const FlatFile dhcp = loaded(folder + QStringLiteral("DHCPOptions.def"));
+    const FlatFile icmp = loaded(folder + QStringLiteral("ICMPTypes.def"));
+    for (const FlatFile *codes : {&dhcp, &icmp}) {
         ASSERT_EQ(codes->count(), 256);
         for (int code = 0; code < 256; ++code)
             EXPECT_EQ(codes->getValueByIndex(code), QString::number(code));
@@ -42,7 +42,7 @@ TEST(ShippedData, LiesBesideTheEditorWithEveryFile)
               QStringLiteral("OPTION_DNS_SERVERS"));
 
     // Made at build time from the packaged registry.
-    const TZulFlatFile vendors = loaded(folder + QStringLiteral("Vendors.def"));
+    const FlatFile vendors = loaded(folder + QStringLiteral("Vendors.def"));
     EXPECT_GT(vendors.count(), 30000);
     EXPECT_EQ(lookUpVendor(vendors, QStringLiteral("00:50:56:01:02:03")), QStringLiteral("VMware, Inc."));
 
@@ -50,7 +50,7 @@ TEST(ShippedData, LiesBesideTheEditorWithEveryFile)
         EXPECT_GT(loaded(folder + QString::fromLatin1(list)).count(), 20) << list;
 
     // Every data-file list row names a web source and a target file.
-    const TZulFlatFile dataFiles = loaded(dataFileListPath(QString(), folder));
+    const FlatFile dataFiles = loaded(dataFileListPath(QString(), folder));
     ASSERT_GE(dataFiles.count(), 4);
     for (int i = 0; i < dataFiles.count(); ++i) {
         const QStringList sourceAndTarget = dataFiles.getValueDataByIndex(i).split(u'|');
@@ -92,7 +92,7 @@ TEST(ShippedData, IsLoadedOnFirstUse)
 {
     TestFolder home;
     const QString common = home.path(QStringLiteral("Common Files/"));
-    TZulFlatFile icmp;
+    FlatFile icmp;
     icmp.fileName = common + QStringLiteral("ICMPTypes.def");
     ASSERT_TRUE(loadOnFirstUse(icmp, kBuildData));
     EXPECT_EQ(icmp.count(), 256);
@@ -105,7 +105,7 @@ TEST(ShippedData, IsLoadedOnFirstUse)
     EXPECT_FALSE(QFile::exists(icmp.fileName));
 
     // The user's own file is read, never replaced.
-    TZulFlatFile own;
+    FlatFile own;
     own.fileName = home.write(QStringLiteral("DHCPOptions.def"), "1\tMine\r\n");
     ASSERT_TRUE(loadOnFirstUse(own, kBuildData));
     EXPECT_EQ(own.count(), 1);

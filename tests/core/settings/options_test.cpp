@@ -46,7 +46,7 @@ TEST_F(OptionsTest, AFirstRunGivesTheDefaults)
     environment.set("EDITOR", "/usr/local/bin/my-editor");
     environment.set("http_proxy", "http://proxy.lan:3128");
     InMemoryRegistryStore store;
-    const TZulRegistryEnhanced registry(store, kProgram);
+    const RegistrySettings registry(store, kProgram);
     const Options o = loadOptionsFromRegistry(registry, defaultOptions(common, dataFiles));
 
     EXPECT_TRUE(o.handleDoubleClicksAsPropertiesDisplay);
@@ -94,11 +94,11 @@ TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
     const QString file = folder.path(QStringLiteral("registry.conf"));
     {
         FileRegistryStore store(file);
-        TZulRegistryEnhanced registry(store, kProgram);
+        RegistrySettings registry(store, kProgram);
         saveOptionsToRegistry(registry, o);
     }
     FileRegistryStore fresh(file);
-    const TZulRegistryEnhanced registry(fresh, kProgram);
+    const RegistrySettings registry(fresh, kProgram);
     Options otherDefaults; // nothing from the defaults may leak through
     otherDefaults.osClasses = checked({QStringLiteral("Other")});
     EXPECT_EQ(loadOptionsFromRegistry(registry, otherDefaults), o);
@@ -114,7 +114,7 @@ TEST_F(OptionsTest, SavedOptionsComeBackInAFreshStoreWithTheirKinds)
 TEST_F(OptionsTest, AStoredListKeepsTheUsersSelectionWhenTheDefaultsGrow)
 {
     InMemoryRegistryStore store;
-    TZulRegistryEnhanced registry(store, kProgram);
+    RegistrySettings registry(store, kProgram);
     Options o = defaultOptions(common, dataFiles);
     o.updateDataFiles = {{QStringLiteral("Vendors"), false}, {QStringLiteral("DHCP options"), true}};
     saveOptionsToRegistry(registry, o);
@@ -128,7 +128,7 @@ TEST_F(OptionsTest, AStoredListKeepsTheUsersSelectionWhenTheDefaultsGrow)
 TEST_F(OptionsTest, UnreadableValuesGiveDefaultsAndTheCountStaysInRange)
 {
     InMemoryRegistryStore store;
-    const TZulRegistryEnhanced registry(store, kProgram);
+    const RegistrySettings registry(store, kProgram);
     const QString options = kProgram + QStringLiteral("\\Options");
     store.setValue(options, QStringLiteral("EnableRepositoryMode"), QStringLiteral("yes"));
     store.setValue(options, QStringLiteral("EmailType"), QStringLiteral(""));
@@ -157,7 +157,7 @@ TEST_F(OptionsTest, TheEditorIsTheUsersOwn)
 TEST_F(OptionsTest, FolderSettingsCarryATrailingSeparator)
 {
     InMemoryRegistryStore store;
-    TZulRegistryEnhanced registry(store, kProgram);
+    RegistrySettings registry(store, kProgram);
     EXPECT_TRUE(loadCommonDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Common Files/")));
     EXPECT_TRUE(loadDefFilesPath(registry).endsWith(QLatin1StringView("/Orvane/Tessaly/")));
     registry.setValue(QStringLiteral("CommonDefFilesPath"), QStringLiteral("/srv/defs"));

@@ -11,7 +11,7 @@ const QString kProgram = QStringLiteral("Software\\Orvane\\Tessaly");
 class RegistryEnhancedTest : public ::testing::Test {
 protected:
     InMemoryRegistryStore store;
-    TZulRegistryEnhanced registry{store, kProgram};
+    RegistrySettings registry{store, kProgram};
 };
 
 TEST_F(RegistryEnhancedTest, ValuePathsNameKeysBelowKeyAndTheLastSegmentIsTheValue)
@@ -43,7 +43,7 @@ TEST_F(RegistryEnhancedTest, GetValueDefaultConvertsKindsOrFallsBack)
 
 TEST_F(RegistryEnhancedTest, AnEmptyKeyDoesNothing)
 {
-    TZulRegistryEnhanced unset(store);
+    RegistrySettings unset(store);
     unset.setValue(QStringLiteral("Version"), QStringLiteral("1"));
     unset.setMenuEntries(QStringLiteral("History Lists\\Open"), {QStringLiteral("a")});
     EXPECT_FALSE(store.keyExists(QStringLiteral("Version")));

@@ -7,12 +7,12 @@ namespace {
 
 struct NormalizeCase {
     const char16_t *text;
-    TFindOptions options;
+    FindOptions options;
     const char16_t *expected;
 };
 
-const TFindOptions kDefault = TFindOption::IgnoreAccentedChars;
-const TFindOptions kFoldCaseSensitive = TFindOption::IgnoreAccentedChars | TFindOption::CaseSensitive;
+const FindOptions kDefault = FindOption::IgnoreAccentedChars;
+const FindOptions kFoldCaseSensitive = FindOption::IgnoreAccentedChars | FindOption::CaseSensitive;
 
 } // namespace
 
@@ -27,8 +27,8 @@ TEST(NormalizeFindText, FoldsByTheSearchTableAndLowersOnlyAsciiLetters)
         {u"`´‘’", kDefault, u"''''"},
         {u"ýÿÝæœßÆ", kDefault, u"ýÿÝæœßÆ"},
         {u"ÉcoLE", kFoldCaseSensitive, u"EcoLE"},
-        {u"ÉcoLE", TFindOptions(), u"École"},
-        {u"ÉcoLE", TFindOption::CaseSensitive, u"ÉcoLE"},
+        {u"ÉcoLE", FindOptions(), u"École"},
+        {u"ÉcoLE", FindOption::CaseSensitive, u"ÉcoLE"},
         {u"", kDefault, u""},
     };
     for (const NormalizeCase &c : cases) {
@@ -42,17 +42,17 @@ TEST(FindMatcher, MatchesSubstringsAfterFolding)
 {
     struct Case {
         const char16_t *find;
-        TFindOptions options;
+        FindOptions options;
         const char16_t *cell;
         bool hit;
     };
     const Case cases[] = {
         {u"e", kDefault, u"É", true},
-        {u"e", TFindOptions(), u"E", true},
-        {u"e", TFindOptions(), u"é", false},
+        {u"e", FindOptions(), u"E", true},
+        {u"e", FindOptions(), u"é", false},
         {u"cafe", kDefault, u"Le Café noir", true},
         {u"i", kDefault, u"ì", false},
-        {u"Linux", TFindOption::CaseSensitive, u"linux", false},
+        {u"Linux", FindOption::CaseSensitive, u"linux", false},
         {u"long text", kDefault, u"long", false},
     };
     for (const Case &c : cases) {
@@ -100,7 +100,7 @@ TEST(FindState, AHitIsCommittedAfterTheClickHandlerRepositioned)
 {
     FindState state;
     const auto hit = state.search(5, [](int row) { return row == 3; });
-    state.refresh(3); // the click handler's FindRefresh on the selected hit
+    state.refresh(3); // the click handler's findRefresh on the selected hit
     state.finish(hit);
     EXPECT_EQ(state.startPos(), 4);
     EXPECT_EQ(state.oldStartPos(), 4);

@@ -59,7 +59,7 @@ TEST(BreakApart, SplitsByEveryRule)
         {"x,\"last", ",", true, false, true, l({"x", "\"last"})},
     };
     for (const SplitCase &c : cases) {
-        TZulBreakApart breaker;
+        TextSplitter breaker;
         breaker.baseString = s(c.text);
         breaker.breakString = s(c.separator);
         breaker.allowEmptyString = c.allowEmpty;
@@ -79,7 +79,7 @@ TEST(BreakApart, SplitsByEveryRule)
 
 TEST(BreakApart, JoinsPiecesBack)
 {
-    TZulBreakApart breaker;
+    TextSplitter breaker;
     breaker.breakString = QStringLiteral(",");
     breaker.stringList = l({"a", "", "b,c"});
     breaker.reverseBreakApart();
@@ -209,14 +209,14 @@ TEST(ShortDateToIso, ReadsDayOrMonthFirst)
 TEST(FileSHA256, DigestsWholeFilesInBlocks)
 {
     TestFolder folder;
-    EXPECT_EQ(fileShA256(folder.write(s("abc.txt"), "abc")),
+    EXPECT_EQ(fileSha256(folder.write(s("abc.txt"), "abc")),
               s("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     QByteArray big;
     for (int i = 0; i < 10000; ++i)
         big += char(i * 7);
-    EXPECT_EQ(fileShA256(folder.write(s("big.bin"), big)),
+    EXPECT_EQ(fileSha256(folder.write(s("big.bin"), big)),
               QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Sha256).toHex()));
-    EXPECT_EQ(fileShA256(folder.path(s("missing.bin"))), QString());
+    EXPECT_EQ(fileSha256(folder.path(s("missing.bin"))), QString());
 }
 
 TEST(CompactPathText, KeepsTheFileNameAndShortensTheMiddle)

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Arrow = TZulListView::SortArrow;
+using Arrow = ListView::SortArrow;
 
 class ListViewTest : public ::testing::Test {
 protected:
@@ -83,7 +83,7 @@ protected:
     ScriptedPrompts prompts_;
     std::unique_ptr<StringTableModel> model_;
     std::unique_ptr<QAbstractItemModelTester> tester_;
-    TZulListView view_;
+    ListView view_;
 };
 
 } // namespace
@@ -145,7 +145,7 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
     std::vector<int> columnsSeen;
     // Column 0 by length; column 1 left to the usual comparison.
     view_.setOnCustomSort(
-        [&](TZulListView *sender, int column, const QString &a, const QString &b, int &res, bool &handled) {
+        [&](ListView *sender, int column, const QString &a, const QString &b, int &res, bool &handled) {
             EXPECT_EQ(sender, &view_);
             columnsSeen.push_back(column);
             if (column == 0) {
@@ -162,7 +162,7 @@ TEST_F(ListViewTest, CustomSortResultsAreUsedAndNegatedWhenDescending)
     EXPECT_NE(std::find(columnsSeen.begin(), columnsSeen.end(), 1), columnsSeen.end());
 
     // A hook that calls everything greater is no order at all; sorting must survive it.
-    view_.setOnCustomSort([](TZulListView *, int, const QString &, const QString &, int &res, bool &handled) {
+    view_.setOnCustomSort([](ListView *, int, const QString &, const QString &, int &res, bool &handled) {
         res = 1;
         handled = true;
     });
@@ -174,10 +174,10 @@ TEST_F(ListViewTest, FindStepsForwardSelectsAndReportsLikeAClick)
 {
     show(texts({"Name", "OS"}),
          {texts({"Café", "Linux"}), texts({"b", "x"}), texts({"c", "Le cafe"}), texts({"d", "y"})});
-    QSignalSpy clicked(&view_, &TZulListView::listClicked);
+    QSignalSpy clicked(&view_, &ListView::listClicked);
     // The window's click handler repositions the search on the selection; the next step
     // still goes past the hit.
-    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::findRefresh);
+    QObject::connect(&view_, &ListView::listClicked, &view_, &ListView::findRefresh);
 
     view_.findText(QStringLiteral("CAFE"));
     EXPECT_EQ(view_.firstSelectedRow(), 0);
@@ -194,7 +194,7 @@ TEST_F(ListViewTest, FindStepsForwardSelectsAndReportsLikeAClick)
     EXPECT_EQ(prompts_.texts(QStringLiteral("searchResults")),
               QStringList(2, QStringLiteral("No more instances of \"CAFE\" found.")));
 
-    // FindRefresh on the selected row finds that row again.
+    // findRefresh on the selected row finds that row again.
     view_.findRefresh();
     view_.findNext();
     EXPECT_EQ(clicked.count(), 3);
@@ -235,7 +235,7 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
     // A click handler may start a new search from inside the old box's button.
     view_.find();
     QDialog *old = view_.findDialog();
-    QObject::connect(&view_, &TZulListView::listClicked, &view_, &TZulListView::find);
+    QObject::connect(&view_, &ListView::listClicked, &view_, &ListView::find);
     QTest::keyClicks(old->findChild<QLineEdit *>(QStringLiteral("FindTextEdit")), QStringLiteral("alp"));
     QTest::mouseClick(old->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
     EXPECT_EQ(view_.firstSelectedRow(), 0);
@@ -248,7 +248,7 @@ TEST_F(ListViewTest, CustomFindCanWidenOrDecideTheMatch)
     show(texts({"Name"}), {texts({"alpha"}), texts({"beta"}), texts({"gamma"})});
     QStringList textsSeen;
     // Res without Handled: every row is a hit.
-    view_.setOnCustomFind([&](TZulListView *, int, const QString &text, bool &res, bool &) {
+    view_.setOnCustomFind([&](ListView *, int, const QString &text, bool &res, bool &) {
         textsSeen.append(text);
         res = true;
     });
@@ -257,12 +257,12 @@ TEST_F(ListViewTest, CustomFindCanWidenOrDecideTheMatch)
     EXPECT_EQ(textsSeen, QStringList{QStringLiteral("ÉX")}); // as typed, not folded
 
     // Handled without Res: the default test is not run, so "beta" is not found.
-    view_.setOnCustomFind([](TZulListView *, int, const QString &, bool &, bool &handled) { handled = true; });
+    view_.setOnCustomFind([](ListView *, int, const QString &, bool &, bool &handled) { handled = true; });
     view_.findText(QStringLiteral("beta"));
     EXPECT_EQ(prompts_.texts().last(), QStringLiteral("Search string \"beta\" not found."));
 
     // Neither: the default test decides.
-    view_.setOnCustomFind([](TZulListView *, int, const QString &, bool &, bool &) {});
+    view_.setOnCustomFind([](ListView *, int, const QString &, bool &, bool &) {});
     view_.findText(QStringLiteral("mm"));
     EXPECT_EQ(view_.firstSelectedRow(), 2);
 }

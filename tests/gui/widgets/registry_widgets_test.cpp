@@ -17,7 +17,7 @@ const QString kProgram = QStringLiteral("Software\\Orvane\\Tessaly");
 class RegistryWidgetsTest : public ::testing::Test {
 protected:
     InMemoryRegistryStore store;
-    TZulRegistryEnhanced registry{store, kProgram};
+    RegistrySettings registry{store, kProgram};
 };
 
 TEST_F(RegistryWidgetsTest, PlacementComesBackAndAFirstRunCentres)

@@ -64,7 +64,7 @@ TEST(FingerprintListModel, ColumnsAndRowColours)
     // Colours follow the tests: the last one deleted turns the row red, a new one black.
     document.removeTest(1, 0);
     EXPECT_EQ(foreground(model, 1).value<QColor>(), QColor(Qt::red));
-    document.appendTest(1, TTestData());
+    document.appendTest(1, TestData());
     EXPECT_EQ(foreground(model, 1).value<QColor>(), highlight);
     EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
 
@@ -82,7 +82,7 @@ TEST(FingerprintListModel, SortingReordersTheDocumentAndKeepsTheSelection)
         document.append(withTests(QString::fromLatin1(name), QString(), 1));
     FingerprintListModel model(&document);
     Tester tester(&model, kFatal);
-    TZulListView view;
+    ListView view;
     view.setModel(&model);
     view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 

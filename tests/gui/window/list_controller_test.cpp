@@ -26,22 +26,22 @@ protected:
     void openFile()
     {
         startWindow({folder.write(QStringLiteral("tcp.xml"), kFile)});
-        fingerprints = find<TZulListView>("ZulListView1");
-        tests = find<TZulListView>("ZulListView2");
+        fingerprints = find<ListView>("ZulListView1");
+        tests = find<ListView>("ZulListView2");
     }
-    void clickRow(TZulListView *list, int row)
+    void clickRow(ListView *list, int row)
     {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    void selectRows(TZulListView *list, std::initializer_list<int> rows)
+    void selectRows(ListView *list, std::initializer_list<int> rows)
     {
         list->clearSelection();
         for (int row : rows)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    QStringList column(TZulListView *list, int column) const
+    QStringList column(ListView *list, int column) const
     {
         QStringList texts;
         for (int row = 0; row < list->model()->rowCount(); ++row)
@@ -50,8 +50,8 @@ protected:
     }
     void showMenu(const char *name) { QMetaObject::invokeMethod(find<QMenu>(name), "aboutToShow"); }
 
-    TZulListView *fingerprints = nullptr;
-    TZulListView *tests = nullptr;
+    ListView *fingerprints = nullptr;
+    ListView *tests = nullptr;
 };
 
 } // namespace
@@ -59,7 +59,7 @@ protected:
 TEST_F(ListsTest, TheTestPaneFollowsTheSelection)
 {
     openFile();
-    EXPECT_EQ(fingerprints->sortArrow(0), TZulListView::SortArrow::Up);
+    EXPECT_EQ(fingerprints->sortArrow(0), ListView::SortArrow::Up);
     EXPECT_EQ(column(fingerprints, 0), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
                                                     QStringLiteral("gamma")}));
     EXPECT_EQ(tests->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("TCP Signature"));
@@ -156,17 +156,17 @@ TEST_F(ListsTest, FindStepsThroughTheRowsWithItsMessages)
 
 TEST_F(ListsTest, ColumnWidthsAreKeptWhenTheOptionSaysSo)
 {
-    TZulRegistryEnhanced settings(registry, programRegistryKey());
+    RegistrySettings settings(registry, programRegistryKey());
     settings.setValue(QStringLiteral("Options\\RememberColumnsSize"), true);
     openFile();
     fingerprints->header()->resizeSection(1, 321);
     window->close();
     EXPECT_TRUE(settings.keyExists(QStringLiteral("ListViewInfo")));
     restartWindow();
-    EXPECT_EQ(find<TZulListView>("ZulListView1")->header()->sectionSize(1), 321);
+    EXPECT_EQ(find<ListView>("ZulListView1")->header()->sectionSize(1), 321);
 
     settings.setValue(QStringLiteral("Options\\RememberColumnsSize"), false);
     restartWindow();
     EXPECT_FALSE(settings.keyExists(QStringLiteral("ListViewInfo")));
-    EXPECT_EQ(find<TZulListView>("ZulListView1")->header()->sectionSize(1), 200);
+    EXPECT_EQ(find<ListView>("ZulListView1")->header()->sectionSize(1), 200);
 }

@@ -188,7 +188,7 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
 {
     const QString file = folder.write(QStringLiteral("edit me.xml"), kFile);
     const QString editor = folder.write(QStringLiteral("my-editor"), "#!/bin/sh\n");
-    TZulRegistryEnhanced(registry, programRegistryKey()).setValue(QStringLiteral("Options\\EditorPath"), editor);
+    RegistrySettings(registry, programRegistryKey()).setValue(QStringLiteral("Options\\EditorPath"), editor);
     startWindow({file});
     ASSERT_TRUE(enabled("EditAction"));
     trigger("EditAction");
@@ -245,7 +245,7 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
     EXPECT_EQ(editor.document().category(), Category::REPOSITORY);
     EXPECT_TRUE(enabled("SaveAction"));
     EXPECT_TRUE(statusText().endsWith(QStringLiteral(" - 2 fingerprint(s) - 0 reference(s)")));
-    EXPECT_EQ(find<TZulListView>("ZulListView2")->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(find<ListView>("ZulListView2")->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("Dataset"));
 
     // New with OK: an empty document of the chosen category, no file name, Save enabled.

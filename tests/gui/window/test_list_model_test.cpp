@@ -73,7 +73,7 @@ TEST(TestListModel, ColumnSetsComeFromTheCategory)
         {"", 0, "", "", 0},
     };
     for (const Case &c : cases) {
-        model.buildZulListViewColumns(QString::fromLatin1(c.category));
+        model.buildColumns(QString::fromLatin1(c.category));
         const QStringList headers = headersOf(model);
         ASSERT_EQ(headers.size(), c.columns) << c.category;
         EXPECT_EQ(model.rowCount(), 0);
@@ -99,7 +99,7 @@ TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
     document.append(withWeights(QStringLiteral("a"), {0, 1, 2, 3, 4}));
     TestListModel model(&document);
     QAbstractItemModelTester tester(&model, kFatal);
-    TZulListView view;
+    ListView view;
     view.setModel(&model);
     model.displayTests(QStringLiteral("DHCP"), 0);
 
@@ -149,7 +149,7 @@ TEST(TestListModel, FollowsItsFingerprintThroughDocumentChanges)
 
     // A new test appears with its index as row data; changes to other fingerprints do not.
     document.appendTest(0, makeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("9")}}));
-    document.appendTest(1, TTestData());
+    document.appendTest(1, TestData());
     EXPECT_EQ(column(model, 0), texts({"3", "4", "9"}));
     EXPECT_EQ(column(model, 0, RowDataRole), texts({"0", "1", "2"}));
 
