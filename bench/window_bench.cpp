@@ -2,7 +2,7 @@
 // sorts by a text column and runs a find that hits the last row:
 // window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
 // line, for a side-by-side run of `LC_ALL=C sort -f`.
-#include "gui/platform/file_dialogs.h"
+#include "core/platform/file_dialogs.h"
 #include "bench_support.h"
 #include "gui/window/main_window.h"
 #include "core/platform/clock.h"
@@ -18,8 +18,8 @@ namespace {
 
 class NoDialogs final : public FileDialogs {
 public:
-    QString openFileName(QWidget *, const FileDialogRequest &) override { return {}; }
-    QString saveFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString openFileName(const FileDialogRequest &) override { return {}; }
+    QString saveFileName(const FileDialogRequest &) override { return {}; }
 };
 
 } // namespace
@@ -39,14 +39,13 @@ int main(int argc, char *argv[])
     NoClipboard clipboard;
     NoDialogs dialogs;
     StderrOnlyPrompts prompts;
-    const MainWindow::Environment environment{.registry = &registry,
-                                              .shell = &shell,
-                                              .clock = &clock,
-                                              .clipboard = &clipboard,
-                                              .fileDialogs = &dialogs,
-                                              .prompts = &prompts,
-                                              .programFolder = QString()};
-    MainWindow window(environment);
+    MainWindow window(Services{.prompts = &prompts,
+                               .clock = &clock,
+                               .clipboard = &clipboard,
+                               .fileDialogs = &dialogs,
+                               .registry = &registry,
+                               .shell = &shell},
+                      QString());
     window.show();
     QApplication::processEvents();
 

@@ -1,5 +1,5 @@
-#include "gui/platform/file_dialogs.h"
 #include "gui/window/main_window.h"
+#include "gui/platform/qt_file_dialogs.h"
 #include "gui/platform/system_clipboard.h"
 #include "core/platform/clock.h"
 #include "gui/platform/desktop_shell.h"
@@ -19,15 +19,14 @@ int main(int argc, char *argv[])
     SystemClock clock;
     SystemClipboard clipboard;
     QtFileDialogs fileDialogs;
-    const MainWindow::Environment environment{.registry = &registry,
-                                              .shell = &shell,
-                                              .clock = &clock,
-                                              .clipboard = &clipboard,
-                                              .fileDialogs = &fileDialogs,
-                                              .prompts = nullptr,
-                                              .programFolder = QApplication::applicationDirPath()};
+    const Services services{.prompts = nullptr,
+                            .clock = &clock,
+                            .clipboard = &clipboard,
+                            .fileDialogs = &fileDialogs,
+                            .registry = &registry,
+                            .shell = &shell};
 
-    MainWindow window(environment);
+    MainWindow window(services, QApplication::applicationDirPath());
     window.openStartupFile(QApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();

@@ -20,13 +20,7 @@ QString authorOf(const CliArguments &arguments, const CliContext &context)
 bool openInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments,
                CliContext &context, UserPrompts &prompts)
 {
-    const QString today = isoDate(context.clock.today());
-    DocumentHeader header;
-    header.category = Category::DHCP;
-    header.created = today;
-    header.lastUpdated = today;
-    header.author = authorOf(arguments, context);
-    document.setHeader(header);
+    document.setHeader(startDocumentHeader(context.clock.today(), authorOf(arguments, context)));
 
     Services services;
     services.prompts = &prompts;

@@ -35,10 +35,8 @@ void takeTexts(DocumentHeader &header, const FileProperties &properties)
 
 } // namespace
 
-bool filePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
-                      QString *error)
+bool filePropertiesOf(const DocumentHeader &header, const QDate &today, FileProperties *properties, QString *error)
 {
-    const DocumentHeader &header = document.header();
     FileProperties result;
     if (!readDate(header.created, today, &result.created, &result.createdBlank, error) ||
         !readDate(header.lastUpdated, today, &result.lastUpdated, &result.lastUpdatedBlank, error))

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+struct DocumentHeader;
 class FingerprintDocument;
 class UserPrompts;
 
@@ -23,10 +24,9 @@ struct FileProperties {
     std::optional<Category> category;
 };
 
-// The dialog's values for the document. Fails with the error text when a stored date is no
-// valid date.
-bool filePropertiesOf(const FingerprintDocument &document, const QDate &today, FileProperties *properties,
-                      QString *error);
+// The dialog's values for a document's header. Fails with the error text when a stored date
+// is no valid date.
+bool filePropertiesOf(const DocumentHeader &header, const QDate &today, FileProperties *properties, QString *error);
 
 // OK in the dialog: a changed category of a document with fingerprints is taken only after
 // the question (and then every test is deleted); the dates (a blank one as the date the

@@ -1,9 +1,20 @@
 #include "core/model/fingerprint_document.h"
 
+#include "core/platform/clock.h"
 #include "core/text/sort_compare.h"
 
 #include <algorithm>
 #include <numeric>
+
+DocumentHeader startDocumentHeader(const QDate &today, const QString &author)
+{
+    DocumentHeader header;
+    header.category = Category::DHCP;
+    header.created = isoDate(today);
+    header.lastUpdated = header.created;
+    header.author = author;
+    return header;
+}
 
 FingerprintDocument::FingerprintDocument(QObject *parent) : QObject(parent) {}
 

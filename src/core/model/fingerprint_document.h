@@ -3,6 +3,7 @@
 #include "core/model/category.h"
 #include "core/model/fingerprint.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ struct DocumentHeader {
 
     friend bool operator==(const DocumentHeader &, const DocumentHeader &) = default;
 };
+
+// The document the editor and the tool start from: an empty DHCP file created and last
+// updated today by the default author.
+DocumentHeader startDocumentHeader(const QDate &today, const QString &author);
 
 // The one open fingerprint file: header, preserved comment lines, the fingerprints in list
 // order (which is also the save order), the file name and the modified mark. Views observe

@@ -1,14 +1,16 @@
 #include "gui/window/file_commands.h"
 
-#include "gui/platform/file_dialogs.h"
-#include "gui/window/main_window.h"
 #include "core/platform/clock.h"
+#include "core/platform/file_dialogs.h"
+#include "core/platform/services.h"
+#include "core/settings/options.h"
 #include "core/platform/progress.h"
 #include "core/platform/program_launcher.h"
 #include "core/platform/shell_link.h"
 #include "core/platform/user_prompts.h"
 #include "gui/dialogs/file_properties_dialog.h"
 #include "core/model/csv_export.h"
+#include "core/model/fingerprint_document.h"
 #include "core/model/file_properties.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
@@ -28,44 +30,79 @@ bool hasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity)
     return QFileInfo(fileName).fileName().endsWith(QLatin1StringView(".xml"), sensitivity);
 }
 
-FileCommands::FileCommands(MainWindow &window) : QObject(&window), window_(window) {}
+FileCommands::FileCommands(const CommandContext &context, QWidget *dialogParent)
+    : context_(context), dialogParent_(dialogParent)
+{
+}
+
+// The dialog goes before its parent window would delete it.
+FileCommands::~FileCommands() = default;
+
+FilePropertiesDialog &FileCommands::filePropertiesDialog()
+{
+    if (!filePropertiesDialog_)
+        filePropertiesDialog_ = std::make_unique<FilePropertiesDialog>(dialogParent_);
+    return *filePropertiesDialog_;
+}
+
+void FileCommands::openAtStartup(const QStringList &arguments, const QStringList &recentFiles)
+{
+    if (!arguments.isEmpty()) {
+        const QString fileName = arguments.join(u' ');
+        if (hasXmlExtension(fileName, Qt::CaseInsensitive))
+            openFile(QFileInfo(fileName).absoluteFilePath());
+    } else if (context_.options.openLastOpenedFileAtStartup && !recentFiles.isEmpty() &&
+               hasXmlExtension(recentFiles.first(), Qt::CaseInsensitive)) {
+        openFile(recentFiles.first());
+    }
+    context_.services.progress->finish();
+    if (!QFileInfo(context_.document.fileName()).isFile())
+        makeStartDocument();
+}
+
+void FileCommands::makeStartDocument()
+{
+    context_.document.setHeader(
+        startDocumentHeader(context_.services.clock->today(), context_.options.defaultAuthorEmailAddress));
+    context_.window.rebuildTestPane();
+    context_.window.updateStatusBar();
+}
 
 QString FileCommands::documentFolder() const
 {
-    const QString &fileName = window_.document().fileName();
+    const QString &fileName = context_.document.fileName();
     return fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
 }
 
 void FileCommands::saveCurrent()
 {
-    const FingerprintDocument &document = window_.document();
+    const FingerprintDocument &document = context_.document;
     const bool unsavedNew = !document.isEmpty() && document.fileName().isEmpty();
     if (!document.isModified() && !unsavedNew)
         return;
-    if (window_.services().prompts->confirm(tr("Do you want to save the current file?")))
+    if (context_.services.prompts->confirm(tr("Do you want to save the current file?")))
         save();
     else
-        window_.document().setModified(false);
+        context_.document.setModified(false);
 }
 
 void FileCommands::newDocument()
 {
     saveCurrent();
-    const QDate today = window_.services().clock->today();
+    const QDate today = context_.services.clock->today();
     FileProperties properties;
-    properties.created = today;
-    properties.lastUpdated = today;
-    properties.author = window_.options().defaultAuthorEmailAddress;
-    properties.category = Category::DHCP;
-    FilePropertiesDialog &dialog = window_.filePropertiesDialog();
+    QString error;
+    filePropertiesOf(startDocumentHeader(today, context_.options.defaultAuthorEmailAddress), today, &properties,
+                     &error);
+    FilePropertiesDialog &dialog = filePropertiesDialog();
     dialog.setProperties(properties);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    window_.services().progress->setStatusText(QString());
-    window_.services().progress->setRange(0, 0);
-    applyNewDocument(window_.document(), dialog.properties());
-    window_.rebuildTestPane();
-    window_.updateStatusBar();
+    context_.services.progress->setStatusText(QString());
+    context_.services.progress->setRange(0, 0);
+    applyNewDocument(context_.document, dialog.properties());
+    context_.window.rebuildTestPane();
+    context_.window.updateStatusBar();
 }
 
 void FileCommands::open()
@@ -73,10 +110,10 @@ void FileCommands::open()
     saveCurrent();
     FileDialogRequest request;
     request.title = tr("Open");
-    request.folder = documentFolder().isEmpty() ? window_.commonDefFilesPath() : documentFolder();
+    request.folder = documentFolder().isEmpty() ? context_.commonDefFilesPath : documentFolder();
     request.filter = kXmlFilter;
     request.defaultSuffix = QStringLiteral("xml");
-    const QString fileName = window_.environment().fileDialogs->openFileName(&window_, request);
+    const QString fileName = context_.services.fileDialogs->openFileName(request);
     if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
         openFile(fileName);
 }
@@ -89,9 +126,9 @@ void FileCommands::openRecent(const QString &fileName)
             openFile(fileName);
         return;
     }
-    window_.services().prompts->error(
+    context_.services.prompts->error(
         tr("Cannot open \"%1\".\rThe file has been deleted or moved.").arg(QDir::toNativeSeparators(fileName)));
-    window_.removeRecentFile(fileName);
+    context_.window.removeRecentFile(fileName);
 }
 
 void FileCommands::openDropped(const QStringList &fileNames)
@@ -116,36 +153,36 @@ void FileCommands::openDropped(const QStringList &fileNames)
 
 void FileCommands::openFile(const QString &fileName)
 {
-    window_.beginLongOperation(true);
-    const OpenResult result = openXmlFile(window_.document(), fileName, window_.services());
+    context_.window.beginLongOperation(true);
+    const OpenResult result = openXmlFile(context_.document, fileName, context_.services);
     if (result.opened()) {
         if (!result.merged && fileName != kClipboardSentinel)
-            window_.addRecentFile(fileName);
-        window_.rebuildTestPane();
-        window_.updateFindEnabled();
-        window_.services().progress->finish();
-        window_.showOpenedDocument();
+            context_.window.addRecentFile(fileName);
+        context_.window.rebuildTestPane();
+        context_.window.updateFindEnabled();
+        context_.services.progress->finish();
+        context_.window.showOpenedDocument();
     }
-    window_.updateStatusBar();
-    window_.endLongOperation();
+    context_.window.updateStatusBar();
+    context_.window.endLongOperation();
 }
 
 bool FileCommands::writeFile(const QString &fileName)
 {
-    window_.beginLongOperation(false);
+    context_.window.beginLongOperation(false);
     const bool written =
-        saveXmlFile(window_.document(), fileName, SaveSettings{window_.options().defaultAuthorEmailAddress},
-                    window_.services());
+        saveXmlFile(context_.document, fileName, SaveSettings{context_.options.defaultAuthorEmailAddress},
+                    context_.services);
     if (written)
-        window_.addRecentFile(fileName);
-    window_.updateStatusBar();
-    window_.endLongOperation();
+        context_.window.addRecentFile(fileName);
+    context_.window.updateStatusBar();
+    context_.window.endLongOperation();
     return written;
 }
 
 void FileCommands::save()
 {
-    const QString &fileName = window_.document().fileName();
+    const QString &fileName = context_.document.fileName();
     if (!fileName.endsWith(QLatin1StringView(".xml")) || !QFileInfo(fileName).isFile())
         saveAs();
     else
@@ -157,18 +194,18 @@ void FileCommands::saveAs()
     FileDialogRequest request;
     request.title = tr("Save As");
     request.folder = documentFolder();
-    request.proposedName = QFileInfo(window_.document().fileName()).fileName();
+    request.proposedName = QFileInfo(context_.document.fileName()).fileName();
     request.filter = kXmlFilter;
     request.defaultSuffix = QStringLiteral("xml");
-    request.confirmOverwrite = window_.options().promptBeforeOverwritingFiles;
-    const QString fileName = window_.environment().fileDialogs->saveFileName(&window_, request);
+    request.confirmOverwrite = context_.options.promptBeforeOverwritingFiles;
+    const QString fileName = context_.services.fileDialogs->saveFileName(request);
     if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
         writeFile(fileName);
 }
 
 void FileCommands::exportCsv()
 {
-    const QString &documentName = window_.document().fileName();
+    const QString &documentName = context_.document.fileName();
     FileDialogRequest request;
     request.title = tr("Export");
     request.folder = documentName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -177,35 +214,35 @@ void FileCommands::exportCsv()
         request.proposedName = QFileInfo(documentName).completeBaseName() + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV files (*.csv);;All files (*.*)");
     request.defaultSuffix = QStringLiteral("csv");
-    request.confirmOverwrite = window_.options().promptBeforeOverwritingFiles;
-    const QString fileName = window_.environment().fileDialogs->saveFileName(&window_, request);
+    request.confirmOverwrite = context_.options.promptBeforeOverwritingFiles;
+    const QString fileName = context_.services.fileDialogs->saveFileName(request);
     if (fileName.isEmpty())
         return;
 
-    window_.beginLongOperation(true);
-    const int exported = exportFingerprintsToCsvFile(window_.document(), fileName, window_.services());
-    window_.updateStatusBar();
-    window_.endLongOperation();
+    context_.window.beginLongOperation(true);
+    const int exported = exportFingerprintsToCsvFile(context_.document, fileName, context_.services);
+    context_.window.updateStatusBar();
+    context_.window.endLongOperation();
     // A failed write has been reported as an error already.
-    if (exported > 0 || window_.document().isEmpty())
-        window_.services().prompts->information(exportedMessage(exported));
+    if (exported > 0 || context_.document.isEmpty())
+        context_.services.prompts->information(exportedMessage(exported));
 }
 
 void FileCommands::properties()
 {
     FileProperties properties;
     QString error;
-    if (!filePropertiesOf(window_.document(), window_.services().clock->today(), &properties, &error)) {
-        window_.services().prompts->error(error);
+    if (!filePropertiesOf(context_.document.header(), context_.services.clock->today(), &properties, &error)) {
+        context_.services.prompts->error(error);
         return;
     }
-    FilePropertiesDialog &dialog = window_.filePropertiesDialog();
+    FilePropertiesDialog &dialog = filePropertiesDialog();
     dialog.setProperties(properties);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (applyFileProperties(window_.document(), dialog.properties(), *window_.services().prompts))
-        window_.rebuildTestPane();
-    window_.updateStatusBar();
+    if (applyFileProperties(context_.document, dialog.properties(), *context_.services.prompts))
+        context_.window.rebuildTestPane();
+    context_.window.updateStatusBar();
 }
 
 bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
@@ -225,9 +262,9 @@ bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
 
 void FileCommands::editInExternalEditor()
 {
-    const QString fileName = window_.document().fileName();
+    const QString fileName = context_.document.fileName();
     if (!QFileInfo(fileName).isFile())
         return;
     saveCurrent();
-    editFile(*window_.services().shell, window_.options().editorPath, fileName);
+    editFile(*context_.services.shell, context_.options.editorPath, fileName);
 }

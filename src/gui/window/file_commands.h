@@ -1,10 +1,15 @@
 #pragma once
 
+#include "gui/window/command_context.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
+#include <memory>
+
+class FilePropertiesDialog;
+class QWidget;
 class Shell;
 
 // The file commands of the main window: New, Open, the recent files, dropped files, Save,
@@ -13,7 +18,13 @@ class Shell;
 class FileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit FileCommands(MainWindow &window);
+    // Dialogs open over dialogParent (may be null).
+    FileCommands(const CommandContext &context, QWidget *dialogParent);
+    ~FileCommands() override;
+
+    // The file named by the command line (all arguments joined with blanks) or the last
+    // opened file, else the empty start document.
+    void openAtStartup(const QStringList &arguments, const QStringList &recentFiles);
 
     void newDocument();
     void open();
@@ -33,10 +44,15 @@ public:
     // Writes the document to fileName with the window's effects.
     bool writeFile(const QString &fileName);
 
+    FilePropertiesDialog &filePropertiesDialog();
+
 private:
     QString documentFolder() const;
+    void makeStartDocument();
 
-    MainWindow &window_;
+    CommandContext context_;
+    QWidget *dialogParent_;
+    std::unique_ptr<FilePropertiesDialog> filePropertiesDialog_;
 };
 
 // Starts editorPath with the quoted file name as its one parameter; the launcher's errors

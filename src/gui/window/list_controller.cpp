@@ -2,10 +2,11 @@
 
 #include "gui/window/fingerprint_list_model.h"
 #include "core/lists/list_commands.h"
-#include "gui/window/main_window.h"
 #include "gui/window/test_list_model.h"
 #include "gui/widgets/list_view.h"
 #include "core/model/document_edits.h"
+#include "core/model/fingerprint_document.h"
+#include "core/settings/options.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,9 +29,10 @@ void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *
 
 } // namespace
 
-ListController::ListController(MainWindow &window, ListView *fingerprints, FingerprintListModel *fingerprintModel,
-                               ListView *tests, TestListModel *testModel)
-    : QObject(&window), window_(window), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
+ListController::ListController(const CommandContext &context, ListView *fingerprints,
+                               FingerprintListModel *fingerprintModel, ListView *tests, TestListModel *testModel,
+                               QObject *parent)
+    : QObject(parent), context_(context), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
       tests_(tests), testModel_(testModel)
 {
     createFingerprintMenu();
@@ -107,7 +109,7 @@ void ListController::updateFingerprintMenu()
 {
     const ListPopupState state =
         fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
-                              window_.options().handleDoubleClicksAsPropertiesDisplay);
+                              context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
     fingerprintAddModify_->setText(state.addModifyCaption);
     fingerprintFind_->setEnabled(state.findEnabled);
@@ -123,7 +125,7 @@ void ListController::updateTestMenu()
 {
     const ListPopupState state = testPopupState(testModel_->rowCount(), tests_->selectedRowCount(),
                                                 testModel_->fingerprint() >= 0,
-                                                window_.options().handleDoubleClicksAsPropertiesDisplay);
+                                                context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
     testAddModify_->setText(state.addModifyCaption);
     testFind_->setEnabled(state.findEnabled);
@@ -135,7 +137,7 @@ void ListController::updateTestMenu()
 
 ListView *ListController::activeList() const
 {
-    QWidget *focused = window_.focusWidget();
+    QWidget *focused = fingerprints_->window()->focusWidget();
     if (focused == fingerprints_)
         return fingerprints_;
     if (focused == tests_)
@@ -151,41 +153,41 @@ void ListController::find()
 
 void ListController::rebuildTestPane()
 {
-    testModel_->displayTests(window_.document().categoryInfo().keyText(), -1);
+    testModel_->displayTests(context_.document.categoryInfo().keyText(), -1);
 }
 
 void ListController::showTestsOfSelection()
 {
-    testModel_->displayTests(window_.document().categoryInfo().keyText(), fingerprints_->firstSelectedRow());
-    window_.updateStatusBar();
+    testModel_->displayTests(context_.document.categoryInfo().keyText(), fingerprints_->firstSelectedRow());
+    context_.window.updateStatusBar();
 }
 
 void ListController::deleteFingerprints()
 {
-    ::deleteFingerprints(window_.document(), fingerprints_->selectedRowsInOrder());
+    ::deleteFingerprints(context_.document, fingerprints_->selectedRowsInOrder());
     rebuildTestPane();
-    window_.updateStatusBar();
+    context_.window.updateStatusBar();
 }
 
 void ListController::clearFingerprints()
 {
-    ::clearFingerprints(window_.document());
+    ::clearFingerprints(context_.document);
     rebuildTestPane();
-    window_.updateStatusBar();
+    context_.window.updateStatusBar();
 }
 
 void ListController::deleteTests()
 {
     // The pane's own fingerprint: right after an add it shows one that is not selected.
-    ::deleteTests(window_.document(), testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
-                window_.services());
-    window_.updateStatusBar();
+    ::deleteTests(context_.document, testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
+                context_.services);
+    context_.window.updateStatusBar();
 }
 
 void ListController::clearTests()
 {
-    ::clearTests(window_.document(), testModel_->fingerprint(), window_.services());
-    window_.updateStatusBar();
+    ::clearTests(context_.document, testModel_->fingerprint(), context_.services);
+    context_.window.updateStatusBar();
 }
 
 bool ListController::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "gui/window/command_context.h"
+
 #include <QObject>
 
 class FingerprintListModel;
-class MainWindow;
 class QAction;
 class QMenu;
 class TestListModel;
@@ -16,8 +17,8 @@ class ListView;
 class ListController : public QObject {
     Q_OBJECT
 public:
-    ListController(MainWindow &window, ListView *fingerprints, FingerprintListModel *fingerprintModel,
-                   ListView *tests, TestListModel *testModel);
+    ListController(const CommandContext &context, ListView *fingerprints, FingerprintListModel *fingerprintModel,
+                   ListView *tests, TestListModel *testModel, QObject *parent = nullptr);
 
     // The focused list, or null when neither list has the focus.
     ListView *activeList() const;
@@ -42,7 +43,7 @@ private:
     void updateTestMenu();
     void showTestsOfSelection();
 
-    MainWindow &window_;
+    CommandContext context_;
     ListView *fingerprints_;
     FingerprintListModel *fingerprintModel_;
     ListView *tests_;

@@ -2,7 +2,6 @@
 
 #include "gui/dialogs/about_box.h"
 #include "gui/window/file_commands.h"
-#include "gui/platform/file_dialogs.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/list_controller.h"
 #include "gui/platform/message_box_prompts.h"
@@ -14,7 +13,6 @@
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/widgets/list_view.h"
-#include "gui/dialogs/file_properties_dialog.h"
 #include "gui/widgets/registry_widgets.h"
 
 #include <QAction>
@@ -49,31 +47,26 @@ QString withTrailingSeparator(const QString &folder)
 
 } // namespace
 
-MainWindow::MainWindow(const Environment &environment, QWidget *parent)
-    : QMainWindow(parent), environment_(environment), registry_(*environment.registry, programRegistryKey())
+MainWindow::MainWindow(const Services &services, const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), services_(services), programFolder_(programFolder), registry_(*services.registry, programRegistryKey())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tessaly"));
     setAcceptDrops(true);
-    if (!environment_.prompts) {
+    if (!services_.prompts) {
         ownPrompts_ = std::make_unique<MessageBoxPrompts>(this);
-        environment_.prompts = ownPrompts_.get();
+        services_.prompts = ownPrompts_.get();
     }
 
     applyDefaultFont(this, DefaultFontKind::Interface);
     createActions();
     createMenusAndToolBar();
     createCentralArea();
-    fileCommands_ = std::make_unique<FileCommands>(*this);
-    listController_ = new ListController(*this, fingerprintList_, fingerprintModel_, testPane_, testModel_);
-    connect(findAction_, &QAction::triggered, listController_, &ListController::find);
-
-    services_.prompts = environment_.prompts;
-    services_.clock = environment_.clock;
     services_.progress = progress_.get();
-    services_.clipboard = environment_.clipboard;
-    services_.registry = environment_.registry;
-    services_.shell = environment_.shell;
+    fileCommands_ = std::make_unique<FileCommands>(commandContext(), this);
+    listController_ =
+        new ListController(commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_, this);
+    connect(findAction_, &QAction::triggered, listController_, &ListController::find);
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -82,10 +75,10 @@ MainWindow::MainWindow(const Environment &environment, QWidget *parent)
     const QString version = QStringLiteral(TESSALY_VERSION);
     if (registry_.getValueDefault(QStringLiteral("Version"), QString()) != version) {
         registry_.importFormInfo(kPlacementValue, kPlacementValue, true);
-        registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSeparator(environment_.programFolder));
+        registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSeparator(programFolder_));
         registry_.setValue(QStringLiteral("Version"), version);
     }
-    definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, environment_.programFolder);
+    definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, programFolder_);
     options_ = loadOptionsFromRegistry(registry_,
                                        defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
     restoreLayout();
@@ -107,11 +100,13 @@ MainWindow::~MainWindow()
     delete testModel_;
 }
 
-FilePropertiesDialog &MainWindow::filePropertiesDialog()
+CommandContext MainWindow::commandContext()
 {
-    if (!filePropertiesDialog_)
-        filePropertiesDialog_ = new FilePropertiesDialog(this);
-    return *filePropertiesDialog_;
+    return CommandContext{.document = document_,
+                          .services = services_,
+                          .options = options_,
+                          .window = *this,
+                          .commonDefFilesPath = commonDefFilesPath_};
 }
 
 void MainWindow::createActions()
@@ -258,7 +253,7 @@ void MainWindow::createCentralArea()
     testModel_ = new TestListModel(&document_, this);
     testPane_->setModel(testModel_);
     for (ListView *list : {fingerprintList_, testPane_})
-        list->setPrompts(environment_.prompts);
+        list->setPrompts(services_.prompts);
 
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
@@ -309,30 +304,7 @@ void MainWindow::storeLayoutOnClose()
 
 void MainWindow::openStartupFile(const QStringList &arguments)
 {
-    if (!arguments.isEmpty()) {
-        const QString fileName = arguments.join(u' ');
-        if (hasXmlExtension(fileName, Qt::CaseInsensitive))
-            fileCommands_->openFile(QFileInfo(fileName).absoluteFilePath());
-    } else if (options_.openLastOpenedFileAtStartup && !recentFiles_.isEmpty() &&
-               hasXmlExtension(recentFiles_.first(), Qt::CaseInsensitive)) {
-        fileCommands_->openFile(recentFiles_.first());
-    }
-    progressBar_->setValue(progressBar_->maximum());
-    if (!QFileInfo(document_.fileName()).isFile())
-        makeStartDocument();
-}
-
-void MainWindow::makeStartDocument()
-{
-    const QString today = isoDate(environment_.clock->today());
-    DocumentHeader header;
-    header.category = Category::DHCP;
-    header.created = today;
-    header.lastUpdated = today;
-    header.author = options_.defaultAuthorEmailAddress;
-    document_.setHeader(header);
-    rebuildTestPane();
-    updateStatusBar();
+    fileCommands_->openAtStartup(arguments, recentFiles_);
 }
 
 void MainWindow::updateStatusBar()
@@ -437,9 +409,9 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::showReleaseNotes()
 {
-    const QString notes = QDir(environment_.programFolder).filePath(QStringLiteral("tessaly.txt"));
+    const QString notes = QDir(programFolder_).filePath(QStringLiteral("tessaly.txt"));
     if (QFileInfo(notes).isFile())
-        shellOpen(*environment_.shell, notes);
+        shellOpen(*services_.shell, notes);
 }
 
 void MainWindow::showAbout()

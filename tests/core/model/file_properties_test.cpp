@@ -28,7 +28,7 @@ TEST(FileProperties, ShowsTheHeaderAndBlankDates)
     FingerprintDocument document;
     FileProperties properties;
     QString error;
-    ASSERT_TRUE(filePropertiesOf(withHeader(document, QString()), kToday, &properties, &error));
+    ASSERT_TRUE(filePropertiesOf(withHeader(document, QString()).header(), kToday, &properties, &error));
     EXPECT_TRUE(properties.createdBlank);
     EXPECT_EQ(properties.created, kToday);
     EXPECT_FALSE(properties.lastUpdatedBlank);
@@ -44,7 +44,7 @@ TEST(FileProperties, ShowsTheHeaderAndBlankDates)
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     withHeader(document, QStringLiteral("13/01/2024"));
-    EXPECT_FALSE(filePropertiesOf(document, kToday, &properties, &error));
+    EXPECT_FALSE(filePropertiesOf(document.header(), kToday, &properties, &error));
     EXPECT_EQ(error, QStringLiteral("'13/01/2024' is not a valid date"));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/platform/file_dialogs.h"
 #include "gui/window/main_window.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_shell.h"
 #include "core/settings/registry_store.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
@@ -16,27 +16,6 @@
 
 #include <memory>
 
-// Chooses the files the test queued; a dialog nobody expected fails the test.
-class ScriptedFileDialogs final : public FileDialogs {
-public:
-    QString openFileName(QWidget *, const FileDialogRequest &request) override { return next(request); }
-    QString saveFileName(QWidget *, const FileDialogRequest &request) override { return next(request); }
-
-    QStringList answers; // an empty text cancels
-    QList<FileDialogRequest> requests;
-
-private:
-    QString next(const FileDialogRequest &request)
-    {
-        requests.append(request);
-        if (answers.isEmpty()) {
-            ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
-            return QString();
-        }
-        return answers.takeFirst();
-    }
-};
-
 // A main window over fakes: registry in memory (it survives a "restart" of the window), no
 // real shell, clipboard or dialogs.
 class EditorTest : public ::testing::Test {
@@ -44,14 +23,13 @@ protected:
     MainWindow &startWindow(const QStringList &arguments = {})
     {
         window.reset();
-        const MainWindow::Environment environment{.registry = &registry,
-                                                  .shell = &shell,
-                                                  .clock = &clock,
-                                                  .clipboard = &clipboard,
-                                                  .fileDialogs = &dialogs,
-                                                  .prompts = &prompts,
-                                                  .programFolder = folder.path(QString())};
-        window = std::make_unique<MainWindow>(environment);
+        window = std::make_unique<MainWindow>(Services{.prompts = &prompts,
+                                                       .clock = &clock,
+                                                       .clipboard = &clipboard,
+                                                       .fileDialogs = &dialogs,
+                                                       .registry = &registry,
+                                                       .shell = &shell},
+                                              folder.path(QString()));
         window->openStartupFile(arguments);
         window->show();
         return *window;

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The open and save dialogs, behind an interface so tests can choose the files.
 struct FileDialogRequest {
     QString title;
@@ -18,12 +16,6 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen file, or an empty text when the user cancelled.
-    virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
-    virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
-};
-
-class QtFileDialogs final : public FileDialogs {
-public:
-    QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
-    QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    virtual QString openFileName(const FileDialogRequest &request) = 0;
+    virtual QString saveFileName(const FileDialogRequest &request) = 0;
 };

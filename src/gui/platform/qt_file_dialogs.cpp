@@ -1,13 +1,14 @@
-#include "gui/platform/file_dialogs.h"
+#include "gui/platform/qt_file_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
 namespace {
 
-QString run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+QString run(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
@@ -21,12 +22,12 @@ QString run(QWidget *parent, const FileDialogRequest &request, QFileDialog::Acce
 
 } // namespace
 
-QString QtFileDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
+QString QtFileDialogs::openFileName(const FileDialogRequest &request)
 {
-    return run(parent, request, QFileDialog::AcceptOpen);
+    return run(request, QFileDialog::AcceptOpen);
 }
 
-QString QtFileDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
+QString QtFileDialogs::saveFileName(const FileDialogRequest &request)
 {
-    return run(parent, request, QFileDialog::AcceptSave);
+    return run(request, QFileDialog::AcceptSave);
 }
