@@ -1,5 +1,6 @@
 #include "core/model/category.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -183,6 +184,24 @@ int CategoryInfo::slotOf(TestField field) const
 std::span<const TestColumn> initialTestColumns()
 {
     return kInitialColumns;
+}
+
+std::span<const HeaderAttribute> headerAttributes()
+{
+    static constexpr HeaderAttribute kHeaderAttributes[] = {
+        {"created", HeaderField::Created},
+        {"last_updated", HeaderField::LastUpdated},
+        {"author", HeaderField::Author},
+        {"last_edited_by", HeaderField::LastEditedBy},
+        {"last_edited_with", HeaderField::LastEditedWith},
+    };
+    return kHeaderAttributes;
+}
+
+bool isEntryElement(std::string_view name)
+{
+    return std::any_of(kCategories.begin(), kCategories.end(),
+                       [name](const CategoryInfo &info) { return name == info.entry; });
 }
 
 std::span<const CategoryInfo> allCategories()

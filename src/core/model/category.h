@@ -112,6 +112,23 @@ struct CategoryInfo {
 
 inline constexpr int kMaxTestSlots = 9;
 
+// The elements every fingerprint file has, whatever its category: the root (named by the
+// category key) holds one "fingerprints" element of "fingerprint" elements.
+inline constexpr const char *kFingerprintsElement = "fingerprints";
+inline constexpr const char *kFingerprintElement = "fingerprint";
+
+// The root element's attributes, in writing order.
+enum class HeaderField : std::uint8_t { Created, LastUpdated, Author, LastEditedBy, LastEditedWith };
+struct HeaderAttribute {
+    const char *name;
+    HeaderField field;
+};
+std::span<const HeaderAttribute> headerAttributes();
+
+// True for the entry element of any category: a test element is read into the document's
+// category whichever category's entry name it has.
+bool isEntryElement(std::string_view name);
+
 // The test pane before it is first filled.
 std::span<const TestColumn> initialTestColumns();
 

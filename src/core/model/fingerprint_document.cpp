@@ -6,6 +6,18 @@
 #include <algorithm>
 #include <numeric>
 
+QString &DocumentHeader::text(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::Created: return created;
+    case HeaderField::LastUpdated: return lastUpdated;
+    case HeaderField::Author: return author;
+    case HeaderField::LastEditedBy: return lastEditedBy;
+    case HeaderField::LastEditedWith: return lastEditedWith;
+    }
+    Q_UNREACHABLE();
+}
+
 DocumentHeader startDocumentHeader(const QDate &today, const QString &author)
 {
     DocumentHeader header;
@@ -47,15 +59,6 @@ void FingerprintDocument::setModified(bool modified)
 void FingerprintDocument::append(Fingerprint fingerprint)
 {
     fingerprints_.push_back(std::move(fingerprint));
-}
-
-int FingerprintDocument::indexOfName(std::string_view utf8Name) const
-{
-    for (std::size_t i = 0; i < fingerprints_.size(); ++i) {
-        if (fingerprints_[i].utf8(FingerprintField::Name) == utf8Name)
-            return int(i);
-    }
-    return -1;
 }
 
 void FingerprintDocument::clearTestDataLists()

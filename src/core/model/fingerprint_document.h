@@ -20,6 +20,9 @@ struct DocumentHeader {
     QString lastEditedBy;
     QString lastEditedWith;
 
+    QString &text(HeaderField field);
+    const QString &text(HeaderField field) const { return const_cast<DocumentHeader *>(this)->text(field); }
+
     friend bool operator==(const DocumentHeader &, const DocumentHeader &) = default;
 };
 
@@ -58,8 +61,6 @@ public:
     // Changes made through this reference are not signalled; the caller announces them.
     Fingerprint &at(int index) { return fingerprints_[std::size_t(index)]; }
     const std::vector<Fingerprint> &fingerprints() const { return fingerprints_; }
-    // First fingerprint with exactly this name, or -1.
-    int indexOfName(std::string_view utf8Name) const;
 
     // Edits announced row by row, so that the list models follow without a reset.
     void appendFingerprint(Fingerprint fingerprint);

@@ -181,9 +181,9 @@ private:
         if (node.type() != pugi::node_element)
             return true;
         const char *name = node.name();
-        if (std::strcmp(name, "fingerprint") == 0)
+        if (std::strcmp(name, kFingerprintElement) == 0)
             return visitFingerprint(node, current);
-        if (*current >= 0 && (std::strcmp(name, "test") == 0 || std::strcmp(name, "reference") == 0))
+        if (*current >= 0 && isEntryElement(name))
             document_.at(*current).tests().push_back(readTest(node));
         return true;
     }
@@ -364,11 +364,8 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     if (const auto category = categoryFromKey(std::string_view(root.name()))) {
         DocumentHeader header;
         header.category = *category;
-        header.created = QString::fromUtf8(root.attribute("created").value());
-        header.lastUpdated = QString::fromUtf8(root.attribute("last_updated").value());
-        header.author = QString::fromUtf8(root.attribute("author").value());
-        header.lastEditedBy = QString::fromUtf8(root.attribute("last_edited_by").value());
-        header.lastEditedWith = QString::fromUtf8(root.attribute("last_edited_with").value());
+        for (const HeaderAttribute &attribute : headerAttributes())
+            header.text(attribute.field) = QString::fromUtf8(root.attribute(attribute.name).value());
         document.setHeader(header);
     }
 

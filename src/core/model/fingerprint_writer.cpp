@@ -103,7 +103,8 @@ void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, 
                               int level)
 {
     appendIndent(out, level);
-    out.append("<fingerprint");
+    out += '<';
+    out.append(kFingerprintElement);
     for (int i = 0; i < kFingerprintFieldCount; ++i)
         appendAttribute(out, kFingerprintColumns[std::size_t(i)].attribute, fingerprint.utf8(FingerprintField(i)));
     out += '>';
@@ -117,18 +118,18 @@ void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, 
             appendTestElement(out, test, category, level + 2);
         appendLine(out, level + 1, tag("</", category.container, ">"));
     }
-    appendLine(out, level, "</fingerprint>");
+    appendLine(out, level, tag("</", kFingerprintElement, ">"));
 }
 
 namespace {
 
 // Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
-// to stop on a write error.
+// to stop on a write error. The progress (may be null) steps once per fingerprint.
 bool buildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
-                          const SaveSettings &settings, const std::function<bool(std::string &)> &flush)
+                          const SaveSettings &settings, Progress *progress,
+                          const std::function<bool(std::string &)> &flush)
 {
     constexpr std::size_t kPieceSize = 1 << 20;
-    const DocumentHeader &header = document.header();
     const CategoryInfo &category = document.categoryInfo();
 
     std::string out;
@@ -140,24 +141,27 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
 
     out += '<';
     out.append(category.key);
-    appendAttribute(out, "created", utf8View(header.created.toUtf8()));
-    appendAttribute(out, "last_updated", utf8View(lastUpdated.toUtf8()));
-    appendAttribute(out, "author", utf8View(header.author.toUtf8()));
-    appendAttribute(out, "last_edited_by", utf8View(settings.editorAddress.toUtf8()));
-    appendAttribute(out, "last_edited_with", std::string_view(kProgramTitle.data(), std::size_t(kProgramTitle.size())));
+    DocumentHeader saved = document.header();
+    saved.lastUpdated = lastUpdated;
+    saved.lastEditedBy = settings.editorAddress;
+    saved.lastEditedWith = kProgramTitle;
+    for (const HeaderAttribute &attribute : headerAttributes())
+        appendAttribute(out, attribute.name, utf8View(saved.text(attribute.field).toUtf8()));
     out += '>';
     out.append(kLineEnd);
 
     if (document.isEmpty()) {
-        appendLine(out, 1, "<fingerprints/>");
+        appendLine(out, 1, tag("<", kFingerprintsElement, "/>"));
     } else {
-        appendLine(out, 1, "<fingerprints>");
+        appendLine(out, 1, tag("<", kFingerprintsElement, ">"));
         for (const Fingerprint &fingerprint : document.fingerprints()) {
             appendFingerprintElement(out, fingerprint, category, 2);
+            if (progress)
+                progress->step();
             if (out.size() >= kPieceSize && !flush(out))
                 return false;
         }
-        appendLine(out, 1, "</fingerprints>");
+        appendLine(out, 1, tag("</", kFingerprintsElement, ">"));
     }
     appendLine(out, 0, tag("</", category.key, ">"));
     return flush(out);
@@ -169,7 +173,7 @@ QByteArray fingerprintFileBytes(const FingerprintDocument &document, const QStri
                                 const SaveSettings &settings)
 {
     QByteArray whole;
-    buildFingerprintFile(document, lastUpdated, settings, [&whole](std::string &piece) {
+    buildFingerprintFile(document, lastUpdated, settings, nullptr, [&whole](std::string &piece) {
         whole.append(piece.data(), qsizetype(piece.size()));
         piece.clear();
         return true;
@@ -186,7 +190,7 @@ bool saveXmlFile(FingerprintDocument &document, const QString &fileName, const S
     }
     const QString today = isoDate(services.clock->today());
     const auto write = [&](QIODevice &device) {
-        return buildFingerprintFile(document, today, settings, [&device](std::string &piece) {
+        return buildFingerprintFile(document, today, settings, services.progress, [&device](std::string &piece) {
             const bool written = device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
             piece.clear(); // keeps the capacity for the next piece
             return written;

@@ -31,7 +31,6 @@ class WorkingFolderError final : public ShellError {
 class ProgramLauncher {
 public:
     using PriorityClass = ProgramLaunch::Priority;
-    enum class WindowState { Normal, Minimized, Maximized };
 
     static constexpr int kNoError = 32;
     // The longest command line; parameters beyond it are left out.
@@ -42,10 +41,6 @@ public:
     QString exeName;
     QStringList exeParams;
     bool changeDir = true;
-    // Desktop sessions have no portable way to start a window hidden or in a given state;
-    // both are kept for the callers and ignored.
-    bool hide = false;
-    WindowState windowState = WindowState::Normal;
     PriorityClass priorityClass = PriorityClass::Normal;
     bool wait = false;
     int errNo = kNoError;

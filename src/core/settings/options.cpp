@@ -7,17 +7,65 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
-QString optionPath(const char *name)
+// Where an option lives: a value under "Options\", or (check lists) a key of its own.
+enum class OptionKind { Flag, Number, Text, CheckList };
+
+// One option: its registry name, its kind and the member that holds it. Loading and saving
+// both walk this table; the defaults are the members' initial values and defaultOptions().
+struct OptionField {
+    const char *name;
+    std::variant<bool Options::*, int Options::*, QString Options::*, QList<CheckListEntry> Options::*> member;
+    // Numbers outside the range (the controls' limits) are brought into it on loading.
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+
+    OptionKind kind() const
+    {
+        constexpr OptionKind kinds[] = {OptionKind::Flag, OptionKind::Number, OptionKind::Text, OptionKind::CheckList};
+        return kinds[member.index()];
+    }
+};
+
+const OptionField kOptionFields[] = {
+    {"HandleDoubleClicksAsPropertiesDisplay", &Options::handleDoubleClicksAsPropertiesDisplay},
+    {"PromptBeforeOverwritingFiles", &Options::promptBeforeOverwritingFiles},
+    {"RememberColumnsSize", &Options::rememberColumnsSize},
+    {"OpenLastOpenedFileAtStartup", &Options::openLastOpenedFileAtStartup},
+    {"RecentlyUsedFileList", &Options::recentlyUsedFileList, 0, 100},
+    {"RepositoryFile", &Options::repositoryFile},
+    {"EnableRepositoryMode", &Options::enableRepositoryMode},
+    {"DefaultAuthorEmailAddress", &Options::defaultAuthorEmailAddress},
+    {"FingerprintsSubmissionEmailAddress", &Options::fingerprintsSubmissionEmailAddress},
+    {"EmailType", &Options::emailType},
+    {"EditorPath", &Options::editorPath},
+    {"OS Classes", &Options::osClasses},
+    {"Device Types", &Options::deviceTypes},
+    {"Update Data Files", &Options::updateDataFiles},
+    {"UseProxyServer", &Options::useProxyServer},
+    {"ProxyAddress", &Options::proxyAddress},
+    {"ProxyPort", &Options::proxyPort},
+};
+
+QString optionPath(const OptionField &field)
 {
-    return QStringLiteral("Options\\") + QLatin1StringView(name);
+    return field.kind() == OptionKind::CheckList ? QLatin1StringView(field.name)
+                                                 : QStringLiteral("Options\\") + QLatin1StringView(field.name);
 }
 
-const QString kOSClasses = QStringLiteral("OS Classes");
-const QString kDeviceTypes = QStringLiteral("Device Types");
-const QString kUpdateDataFiles = QStringLiteral("Update Data Files");
+const OptionField &fieldOf(QString Options::*member)
+{
+    for (const OptionField &field : kOptionFields) {
+        if (field.member == decltype(field.member)(member))
+            return field;
+    }
+    Q_UNREACHABLE();
+}
 
 QList<CheckListEntry> allChecked(const QStringList &texts)
 {
@@ -25,13 +73,6 @@ QList<CheckListEntry> allChecked(const QStringList &texts)
     for (const QString &text : texts)
         entries.append({text, true});
     return sortedCheckList(entries);
-}
-
-QList<CheckListEntry> loadCheckList(const RegistrySettings &registry, const QString &subKey,
-                                    const QList<CheckListEntry> &defaults)
-{
-    const auto stored = registry.getCheckListEntries(subKey);
-    return stored ? sortedCheckList(*stored) : defaults;
 }
 
 QString withTrailingSeparator(QString folder)
@@ -76,61 +117,49 @@ Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dat
 
 QString loadDefaultAuthorEmailAddress(const RegistrySettings &registry)
 {
-    return registry.getValueDefault(optionPath("DefaultAuthorEmailAddress"), getSystemMailAccount());
+    return registry.getValueDefault(optionPath(fieldOf(&Options::defaultAuthorEmailAddress)), getSystemMailAccount());
 }
 
 Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options &defaults)
 {
-    Options o;
-    const auto flag = [&](const char *name, bool fallback) {
-        return registry.getValueDefault(optionPath(name), fallback);
-    };
-    const auto text = [&](const char *name, const QString &fallback) {
-        return registry.getValueDefault(optionPath(name), fallback);
-    };
-    o.handleDoubleClicksAsPropertiesDisplay =
-        flag("HandleDoubleClicksAsPropertiesDisplay", defaults.handleDoubleClicksAsPropertiesDisplay);
-    o.promptBeforeOverwritingFiles = flag("PromptBeforeOverwritingFiles", defaults.promptBeforeOverwritingFiles);
-    o.rememberColumnsSize = flag("RememberColumnsSize", defaults.rememberColumnsSize);
-    o.openLastOpenedFileAtStartup = flag("OpenLastOpenedFileAtStartup", defaults.openLastOpenedFileAtStartup);
-    // The count's up-down control allows 0 to 100.
-    o.recentlyUsedFileList = std::clamp(
-        registry.getValueDefault(optionPath("RecentlyUsedFileList"), qint32(defaults.recentlyUsedFileList)), 0, 100);
-    o.repositoryFile = text("RepositoryFile", defaults.repositoryFile);
-    o.enableRepositoryMode = flag("EnableRepositoryMode", defaults.enableRepositoryMode);
-    o.defaultAuthorEmailAddress = text("DefaultAuthorEmailAddress", defaults.defaultAuthorEmailAddress);
-    o.fingerprintsSubmissionEmailAddress =
-        text("FingerprintsSubmissionEmailAddress", defaults.fingerprintsSubmissionEmailAddress);
-    o.emailType = registry.getValueDefault(optionPath("EmailType"), qint32(defaults.emailType));
-    o.editorPath = text("EditorPath", defaults.editorPath);
-    o.osClasses = loadCheckList(registry, kOSClasses, defaults.osClasses);
-    o.deviceTypes = loadCheckList(registry, kDeviceTypes, defaults.deviceTypes);
-    o.updateDataFiles = loadCheckList(registry, kUpdateDataFiles, defaults.updateDataFiles);
-    o.useProxyServer = flag("UseProxyServer", defaults.useProxyServer);
-    o.proxyAddress = text("ProxyAddress", defaults.proxyAddress);
-    o.proxyPort = text("ProxyPort", defaults.proxyPort);
-    return o;
+    Options options = defaults;
+    for (const OptionField &field : kOptionFields) {
+        const QString path = optionPath(field);
+        std::visit(
+            [&](auto member) {
+                auto &value = options.*member;
+                using Value = std::remove_reference_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, QList<CheckListEntry>>) {
+                    if (const auto stored = registry.getCheckListEntries(path))
+                        value = sortedCheckList(*stored);
+                } else if constexpr (std::is_same_v<Value, int>) {
+                    value = std::clamp(int(registry.getValueDefault(path, qint32(value))), field.minimum, field.maximum);
+                } else {
+                    value = registry.getValueDefault(path, value);
+                }
+            },
+            field.member);
+    }
+    return options;
 }
 
-void saveOptionsToRegistry(RegistrySettings &registry, const Options &o)
+void saveOptionsToRegistry(RegistrySettings &registry, const Options &options)
 {
-    registry.setValue(optionPath("HandleDoubleClicksAsPropertiesDisplay"), o.handleDoubleClicksAsPropertiesDisplay);
-    registry.setValue(optionPath("PromptBeforeOverwritingFiles"), o.promptBeforeOverwritingFiles);
-    registry.setValue(optionPath("RememberColumnsSize"), o.rememberColumnsSize);
-    registry.setValue(optionPath("OpenLastOpenedFileAtStartup"), o.openLastOpenedFileAtStartup);
-    registry.setValue(optionPath("RecentlyUsedFileList"), qint32(o.recentlyUsedFileList));
-    registry.setValue(optionPath("RepositoryFile"), o.repositoryFile);
-    registry.setValue(optionPath("EnableRepositoryMode"), o.enableRepositoryMode);
-    registry.setValue(optionPath("DefaultAuthorEmailAddress"), o.defaultAuthorEmailAddress);
-    registry.setValue(optionPath("FingerprintsSubmissionEmailAddress"), o.fingerprintsSubmissionEmailAddress);
-    registry.setValue(optionPath("EmailType"), qint32(o.emailType));
-    registry.setValue(optionPath("EditorPath"), o.editorPath);
-    registry.setCheckListEntries(kOSClasses, o.osClasses);
-    registry.setCheckListEntries(kDeviceTypes, o.deviceTypes);
-    registry.setCheckListEntries(kUpdateDataFiles, o.updateDataFiles);
-    registry.setValue(optionPath("UseProxyServer"), o.useProxyServer);
-    registry.setValue(optionPath("ProxyAddress"), o.proxyAddress);
-    registry.setValue(optionPath("ProxyPort"), o.proxyPort);
+    for (const OptionField &field : kOptionFields) {
+        const QString path = optionPath(field);
+        std::visit(
+            [&](auto member) {
+                const auto &value = options.*member;
+                using Value = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, QList<CheckListEntry>>)
+                    registry.setCheckListEntries(path, value);
+                else if constexpr (std::is_same_v<Value, int>)
+                    registry.setValue(path, qint32(value));
+                else
+                    registry.setValue(path, value);
+            },
+            field.member);
+    }
 }
 
 QStringList readListFile(const QString &fileName)

@@ -60,7 +60,6 @@ public:
     explicit RegistrySettings(RegistryStore &store, QString key = QString());
 
     const QString &key() const { return key_; }
-    void setKey(const QString &key) { key_ = key; }
     RegistryStore &store() const { return store_; }
 
     void setValue(const QString &valuePath, qint32 data);

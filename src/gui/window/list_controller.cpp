@@ -153,12 +153,12 @@ void ListController::find()
 
 void ListController::rebuildTestPane()
 {
-    testModel_->displayTests(context_.document.categoryInfo().keyText(), -1);
+    testModel_->displayTests(context_.document.category(), -1);
 }
 
 void ListController::showTestsOfSelection()
 {
-    testModel_->displayTests(context_.document.categoryInfo().keyText(), fingerprints_->firstSelectedRow());
+    testModel_->displayTests(context_.document.category(), fingerprints_->firstSelectedRow());
     context_.window.updateStatusBar();
 }
 

@@ -43,11 +43,7 @@ public:
     void openStartupFile(const QStringList &arguments);
 
     FingerprintDocument &document() { return document_; }
-    const Options &options() const { return options_; }
-    const Services &services() const { return services_; }
-    RegistrySettings &registry() { return registry_; }
     const QStringList &recentFiles() const { return recentFiles_; }
-    DefinitionFiles &definitionFiles() { return definitionFiles_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

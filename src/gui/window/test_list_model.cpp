@@ -98,22 +98,11 @@ int TestListModel::rowOfTest(int test) const
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-void TestListModel::buildColumns(const QString &category)
-{
-    fill(category, -1);
-}
-
-void TestListModel::displayTests(const QString &category, int fingerprint)
-{
-    fill(category, fingerprint);
-}
-
-void TestListModel::fill(const QString &category, int fingerprint)
+void TestListModel::displayTests(Category category, int fingerprint)
 {
     // One reset for columns and rows: views repaint once.
     beginResetModel();
-    const std::optional<Category> id = categoryFromKey(category);
-    columns_ = id ? infoOf(*id).columns : std::span<const TestColumn>();
+    columns_ = infoOf(category).columns;
     rows_.clear();
     fingerprint_ = fingerprint >= 0 && fingerprint < document_->count() ? fingerprint : -1;
     if (fingerprint_ >= 0) {

@@ -16,11 +16,9 @@ class TestListModel final : public ReorderableTableModel {
 public:
     explicit TestListModel(FingerprintDocument *document, QObject *parent = nullptr);
 
-    // No rows, then the columns of the category key; any other text leaves no columns.
-    void buildColumns(const QString &category);
     // The columns of the category and the tests of the fingerprint in list order; -1 shows
     // no rows. The widths of the category table come back on every fill.
-    void displayTests(const QString &category, int fingerprint);
+    void displayTests(Category category, int fingerprint);
 
     // The fingerprint whose tests are shown, -1 for none. It follows the document when
     // fingerprints move; the pane empties when its fingerprint goes.
@@ -37,7 +35,6 @@ public:
 
 private:
     void connectDocument();
-    void fill(const QString &category, int fingerprint);
     void clearRows();
     int rowOfTest(int test) const;
 

@@ -95,6 +95,10 @@ TEST_F(WriterTest, WritesTheExactLayout)
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.fileName(), fileName);
     EXPECT_TRUE(prompts.messages().isEmpty());
+    // The bar runs once over the fingerprints and ends full.
+    EXPECT_EQ(progress.maximum, 2);
+    EXPECT_EQ(progress.steps, 2);
+    EXPECT_TRUE(progress.finished);
 }
 
 TEST_F(WriterTest, EmptyDocumentAndOmittedAttributes)

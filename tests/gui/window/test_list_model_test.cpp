@@ -58,37 +58,33 @@ TEST(TestListModel, ColumnSetsComeFromTheCategory)
     EXPECT_EQ(model.rowCount(), 0);
 
     struct Case {
-        const char *category;
+        Category category;
         int columns;
         const char *first;
         const char *last;
         int lastWidth;
     };
     const Case cases[] = {
-        {"DHCP", 5, "Weight", "DHCP Field Value", 300},
-        {"REPOSITORY", 7, "Dataset", "Fingerprint Last Updated", 250},
-        {"ICMP", 9, "Weight", "IP TTL", 100},
-        {"SMB", 4, "Weight", "SMB Native Lanman", 400},
-        {"dhcp", 0, "", "", 0},
-        {"", 0, "", "", 0},
+        {Category::DHCP, 5, "Weight", "DHCP Field Value", 300},
+        {Category::REPOSITORY, 7, "Dataset", "Fingerprint Last Updated", 250},
+        {Category::ICMP, 9, "Weight", "IP TTL", 100},
+        {Category::SMB, 4, "Weight", "SMB Native Lanman", 400},
     };
     for (const Case &c : cases) {
-        model.buildColumns(QString::fromLatin1(c.category));
+        model.displayTests(c.category, -1);
         const QStringList headers = headersOf(model);
-        ASSERT_EQ(headers.size(), c.columns) << c.category;
+        ASSERT_EQ(headers.size(), c.columns) << infoOf(c.category).key;
         EXPECT_EQ(model.rowCount(), 0);
-        if (c.columns == 0)
-            continue;
         EXPECT_EQ(headers.first(), QString::fromLatin1(c.first));
         EXPECT_EQ(headers.last(), QString::fromLatin1(c.last));
         EXPECT_EQ(model.headerData(c.columns - 1, Qt::Horizontal, ColumnWidthRole).toInt(), c.lastWidth);
     }
 
-    model.displayTests(QStringLiteral("DHCP"), 0);
+    model.displayTests(Category::DHCP, 0);
     EXPECT_EQ(column(model, 0), texts({"5", "7"}));
     EXPECT_EQ(column(model, 4), texts({"v5", "v7"}));
     EXPECT_EQ(column(model, 0, RowDataRole), texts({"0", "1"}));
-    model.displayTests(QStringLiteral("DHCP"), -1);
+    model.displayTests(Category::DHCP, -1);
     EXPECT_EQ(model.columnCount(), 5);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -101,7 +97,7 @@ TEST(TestListModel, DeletingSortedSelectedRowsRemovesThoseTests)
     QAbstractItemModelTester tester(&model, kFatal);
     ListView view;
     view.setModel(&model);
-    model.displayTests(QStringLiteral("DHCP"), 0);
+    model.displayTests(Category::DHCP, 0);
 
     view.sort(0, false); // the pane shows 4 3 2 1 0; the test list keeps its order
     EXPECT_EQ(column(model, 0), texts({"4", "3", "2", "1", "0"}));
@@ -139,7 +135,7 @@ TEST(TestListModel, FollowsItsFingerprintThroughDocumentChanges)
     document.append(withWeights(QStringLiteral("c"), {3, 4}));
     TestListModel model(&document);
     QAbstractItemModelTester tester(&model, kFatal);
-    model.displayTests(QStringLiteral("DHCP"), 2);
+    model.displayTests(Category::DHCP, 2);
 
     document.removeFingerprints({0});
     EXPECT_EQ(model.fingerprint(), 1);
@@ -158,7 +154,7 @@ TEST(TestListModel, FollowsItsFingerprintThroughDocumentChanges)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 5); // the columns stay
 
-    model.displayTests(QStringLiteral("DHCP"), 0);
+    model.displayTests(Category::DHCP, 0);
     document.beginReset();
     document.clearFingerprints();
     document.endReset();
