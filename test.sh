@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-tessaly_install_packages "${TESSALY_PACKAGES[@]}"
+tessaly_install_packages "${TESSALY_PACKAGES[@]}" "${TESSALY_CHECK_PACKAGES[@]}"
 tessaly_build build/release Release
 ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,10 +1,10 @@
 // Sorts and searches a generated fingerprint list through the list view and its model:
 // list_bench [COUNT] [NAMES_OUT]. NAMES_OUT receives the name column, one a line, for a
 // side-by-side run of `LC_ALL=C sort -f` on the same texts.
-#include "gui/window/fingerprint_list_model.h"
 #include "bench_support.h"
-#include "gui/widgets/list_view.h"
 #include "core/model/fingerprint_document.h"
+#include "gui/widgets/list_view.h"
+#include "gui/window/fingerprint_list_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

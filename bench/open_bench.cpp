@@ -1,12 +1,12 @@
 // Opens a fingerprint file the way the editor does and reports the time and peak memory:
 // open_bench FILE [SAVE_AS]
 #include "bench_support.h"
-#include "core/platform/clock.h"
-#include "core/platform/process_memory.h"
-#include "core/platform/services.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/platform/clock.h"
+#include "core/platform/process_memory.h"
+#include "core/platform/services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // sorts by a text column and runs a find that hits the last row:
 // window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
 // line, for a side-by-side run of `LC_ALL=C sort -f`.
-#include "core/platform/file_dialogs.h"
 #include "bench_support.h"
-#include "gui/window/main_window.h"
 #include "core/platform/clock.h"
-#include "gui/widgets/list_view.h"
+#include "core/platform/file_dialogs.h"
 #include "core/settings/registry_store.h"
+#include "gui/widgets/list_view.h"
+#include "gui/window/main_window.h"
 
 #include <QApplication>
 #include <QFile>

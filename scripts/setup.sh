@@ -9,6 +9,9 @@ TESSALY_PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-dejavu-core ieee-data libxml2-utils
 )
+# The tools of the codebase checks (test.sh and CI), pinned: another version formats or
+# names some constructs differently.
+TESSALY_CHECK_PACKAGES=(clang-format-14 clang-tidy-14)
 
 tessaly_install_packages() {
   local missing=()
@@ -25,12 +28,16 @@ tessaly_install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# tessaly_configure <build dir> <build type> [extra cmake arguments...]: once per build dir.
+# tessaly_configure <build dir> <build type> [extra cmake arguments...]: runs cmake when the
+# build dir is new or the arguments differ from its last configuration.
 tessaly_configure() {
   local dir=$1 type=$2
   shift 2
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  local arguments=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@")
+  local stamp="$dir/.tessaly-configure-arguments"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${arguments[*]}" ]; then
+    cmake "${arguments[@]}"
+    printf '%s' "${arguments[*]}" >"$stamp"
   fi
 }
 

@@ -1,9 +1,9 @@
-#include "gui/window/main_window.h"
+#include "core/platform/clock.h"
+#include "core/settings/registry_store.h"
+#include "gui/platform/desktop_shell.h"
 #include "gui/platform/qt_file_dialogs.h"
 #include "gui/platform/system_clipboard.h"
-#include "core/platform/clock.h"
-#include "gui/platform/desktop_shell.h"
-#include "core/settings/registry_store.h"
+#include "gui/window/main_window.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #include "cli/cli.h"
 #include "cli/stderr_prompts.h"
-#include "core/platform/clock.h"
-#include "core/platform/services.h"
 #include "core/model/csv_export.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/platform/clock.h"
+#include "core/platform/services.h"
 
 #include <QFileInfo>
 
@@ -17,8 +17,8 @@ QString authorOf(const CliArguments &arguments, const CliContext &context)
 }
 
 // The editor's empty start document, then IN read into it as the editor opens a file.
-bool openInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments,
-               CliContext &context, UserPrompts &prompts)
+bool openInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments, CliContext &context,
+               UserPrompts &prompts)
 {
     document.setHeader(startDocumentHeader(context.clock.today(), authorOf(arguments, context)));
 

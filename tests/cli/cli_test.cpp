@@ -25,11 +25,12 @@ CliRun runTool(const QStringList &arguments, const QString &defaultAuthor = QStr
     return {code, out, err};
 }
 
-const QByteArray kFragment = "<fingerprints>\n"
-                             "<fingerprint name=\"b\"><x><test weight=\"1\" dhcpvendorcode=\"MSFT\"/></x></fingerprint>\n"
-                             "<fingerprint name=\"a\"/>\n"
-                             "<fingerprint name=\"a\"/>\n"
-                             "</fingerprints>\n";
+const QByteArray kFragment =
+    "<fingerprints>\n"
+    "<fingerprint name=\"b\"><x><test weight=\"1\" dhcpvendorcode=\"MSFT\"/></x></fingerprint>\n"
+    "<fingerprint name=\"a\"/>\n"
+    "<fingerprint name=\"a\"/>\n"
+    "</fingerprints>\n";
 
 } // namespace
 
@@ -39,12 +40,14 @@ TEST(Cli, ResaveMergesIntoTheStartDocument)
     const QString input = folder.write(QStringLiteral("in.xml"), kFragment);
     const QString output = folder.path(QStringLiteral("out.xml"));
 
-    const CliRun run = runTool({QStringLiteral("resave"), input, output, QStringLiteral("--author"), QStringLiteral("me@x.org")});
+    const CliRun run =
+        runTool({QStringLiteral("resave"), input, output, QStringLiteral("--author"), QStringLiteral("me@x.org")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, QStringLiteral("Duplicate fingerprint OS (\"a\").\n"));
     const QByteArray written = TestFolder::read(output);
-    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DHCP created=\"2026-12-12\" "
-                                   "last_updated=\"2026-12-12\" author=\"me@x.org\" last_edited_by=\"me@x.org\""));
+    EXPECT_TRUE(
+        written.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DHCP created=\"2026-12-12\" "
+                           "last_updated=\"2026-12-12\" author=\"me@x.org\" last_edited_by=\"me@x.org\""));
     EXPECT_LT(written.indexOf("name=\"a\""), written.indexOf("name=\"b\""));
     EXPECT_TRUE(written.contains("<test weight=\"1\" matchtype=\"\" dhcptype=\"\" dhcpvendorcode=\"MSFT\"/>"));
     EXPECT_EQ(TestFolder::read(input), kFragment); // OUT given: IN untouched
@@ -100,7 +103,8 @@ TEST(Cli, ExportCsvPrintsTheCount)
     EXPECT_EQ(run.out, QStringLiteral("2 fingerprints have been exported.\n"));
     EXPECT_TRUE(TestFolder::read(output).contains("\r\n\"a\",\"\""));
 
-    const CliRun unwritable = runTool({QStringLiteral("export-csv"), input, folder.path(QStringLiteral("no/list.csv"))});
+    const CliRun unwritable =
+        runTool({QStringLiteral("export-csv"), input, folder.path(QStringLiteral("no/list.csv"))});
     EXPECT_EQ(unwritable.exitCode, 1);
 }
 

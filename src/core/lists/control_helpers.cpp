@@ -1,8 +1,8 @@
 #include "core/lists/control_helpers.h"
 
+#include "core/lists/list_model.h"
 #include "core/platform/clipboard.h"
 #include "core/text/find_text.h"
-#include "core/lists/list_model.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -68,7 +68,8 @@ constexpr std::array kTcpAttributes{
     TestAttribute{"tcpsig", F::TCPSig, false},
 };
 constexpr std::array kWebServerAttributes{kWeight, kMatchType, TestAttribute{"webserver", F::WebServer, false}};
-constexpr std::array kWebUserAgentAttributes{kWeight, kMatchType, TestAttribute{"webuseragent", F::WebUserAgent, false}};
+constexpr std::array kWebUserAgentAttributes{kWeight, kMatchType,
+                                             TestAttribute{"webuseragent", F::WebUserAgent, false}};
 
 constexpr TestColumn kWeightColumn{"Weight", 100, F::Weight};
 constexpr TestColumn kMatchTypeColumn{"Match Type", 125, F::MatchType};
@@ -151,12 +152,14 @@ const std::array<CategoryInfo, kCategoryCount> kCategories{{
     {Category::REPOSITORY, "REPOSITORY", "references", "reference", kRepositoryAttributes, nullptr, kRepositoryColumns},
     {Category::SIPSERVER, "SIPSERVER", "sipserver_tests", "test", kSipServerAttributes, nullptr, kSipServerColumns},
     {Category::SMB, "SMB", "smb_tests", "test", kSmbAttributes, nullptr, kSmbColumns},
-    {Category::SMBBROWSER, "SMBBROWSER", "smbbrowser_tests", "test", kSmbBrowserAttributes, nullptr, kSmbBrowserColumns},
+    {Category::SMBBROWSER, "SMBBROWSER", "smbbrowser_tests", "test", kSmbBrowserAttributes, nullptr,
+     kSmbBrowserColumns},
     {Category::SSH, "SSH", "ssh_tests", "test", kSshAttributes, nullptr, kSshColumns},
     {Category::SSL, "SSL", "ssl_tests", "test", kSslAttributes, nullptr, kSslColumns},
     {Category::TCP, "TCP", "tcp_tests", "test", kTcpAttributes, nullptr, kTcpColumns},
     {Category::WEBSERVER, "WEBSERVER", "webserver_tests", "test", kWebServerAttributes, nullptr, kWebServerColumns},
-    {Category::WEBUSERAGENT, "WEBUSERAGENT", "webuseragent_tests", "test", kWebUserAgentAttributes, nullptr, kWebUserAgentColumns},
+    {Category::WEBUSERAGENT, "WEBUSERAGENT", "webuseragent_tests", "test", kWebUserAgentAttributes, nullptr,
+     kWebUserAgentColumns},
 }};
 
 } // namespace

@@ -96,9 +96,9 @@ struct TestColumn {
 // look things up here instead of switching on the category.
 struct CategoryInfo {
     Category id;
-    const char *key;       // root element name, e.g. "DHCPv6"
-    const char *container; // e.g. "dhcpv6_tests", "references"
-    const char *entry;     // "test" or "reference"
+    const char *key;                           // root element name, e.g. "DHCPv6"
+    const char *container;                     // e.g. "dhcpv6_tests", "references"
+    const char *entry;                         // "test" or "reference"
     std::span<const TestAttribute> attributes; // fixed attributes in writing order
     const NamedFieldAttribute *namedField;     // written after the fixed ones; may be null
     std::span<const TestColumn> columns;       // the test pane, first column = row caption

@@ -1,9 +1,9 @@
 #include "core/model/csv_export.h"
 
+#include "core/model/fingerprint_document.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
-#include "core/model/fingerprint_document.h"
 
 #include <QCoreApplication>
 
@@ -43,8 +43,7 @@ QByteArray fingerprintCsvBytes(const FingerprintDocument &document)
     return out;
 }
 
-int exportFingerprintsToCsvFile(const FingerprintDocument &document, const QString &fileName,
-                                const Services &services)
+int exportFingerprintsToCsvFile(const FingerprintDocument &document, const QString &fileName, const Services &services)
 {
     if (document.isEmpty())
         return 0;

@@ -14,8 +14,7 @@ QByteArray fingerprintCsvBytes(const FingerprintDocument &document);
 // Writes the CSV file with a backup of an existing one. Returns the number of fingerprint
 // lines written; 0 when the document is empty or the write failed (the failure is reported
 // as an error naming the file). Needs services.prompts.
-int exportFingerprintsToCsvFile(const FingerprintDocument &document, const QString &fileName,
-                                const Services &services);
+int exportFingerprintsToCsvFile(const FingerprintDocument &document, const QString &fileName, const Services &services);
 
 // "<count> fingerprints have been exported."
 QString exportedMessage(int count);

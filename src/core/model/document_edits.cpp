@@ -1,9 +1,9 @@
 #include "core/model/document_edits.h"
 
+#include "core/model/fingerprint_document.h"
 #include "core/platform/clock.h"
 #include "core/platform/services.h"
 #include "core/platform/user_prompts.h"
-#include "core/model/fingerprint_document.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

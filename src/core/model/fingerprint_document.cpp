@@ -9,11 +9,16 @@
 QString &DocumentHeader::text(HeaderField field)
 {
     switch (field) {
-    case HeaderField::Created: return created;
-    case HeaderField::LastUpdated: return lastUpdated;
-    case HeaderField::Author: return author;
-    case HeaderField::LastEditedBy: return lastEditedBy;
-    case HeaderField::LastEditedWith: return lastEditedWith;
+    case HeaderField::Created:
+        return created;
+    case HeaderField::LastUpdated:
+        return lastUpdated;
+    case HeaderField::Author:
+        return author;
+    case HeaderField::LastEditedBy:
+        return lastEditedBy;
+    case HeaderField::LastEditedWith:
+        return lastEditedWith;
     }
     Q_UNREACHABLE();
 }

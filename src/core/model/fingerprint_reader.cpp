@@ -1,11 +1,11 @@
 #include "core/model/fingerprint_reader.h"
 
+#include "core/model/fingerprint_document.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/progress.h"
-#include "core/text/text_decoding.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/text_decoding.h"
 #include "core/text/xml_text.h"
-#include "core/model/fingerprint_document.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -200,8 +200,9 @@ private:
         std::bitset<kFingerprintFieldCount> seen; // the first of repeated attributes counts
         int hint = 0;
         for (const pugi::xml_attribute &attribute : node.attributes()) {
-            const int i = indexOfName(attribute.name(), kFingerprintColumns,
-                                      [](const FingerprintColumn &column) { return column.attribute; }, hint);
+            const int i = indexOfName(
+                attribute.name(), kFingerprintColumns, [](const FingerprintColumn &column) { return column.attribute; },
+                hint);
             if (i < 0 || seen[std::size_t(i)])
                 continue;
             seen[std::size_t(i)] = true;
@@ -229,8 +230,8 @@ private:
         const char *namedValue = nullptr;
         for (const pugi::xml_attribute &attribute : node.attributes()) {
             const char *name = attribute.name();
-            const int i = indexOfName(name, category_.attributes,
-                                      [](const TestAttribute &known) { return known.name; }, hint);
+            const int i = indexOfName(
+                name, category_.attributes, [](const TestAttribute &known) { return known.name; }, hint);
             if (i >= 0) {
                 if (!seen[std::size_t(i)])
                     store(test, category_.attributes[std::size_t(i)].field, attribute.value());
@@ -241,7 +242,8 @@ private:
             if (!category_.namedField)
                 continue;
             const auto &names = category_.namedField->names;
-            const int rank = indexOfName(name, names, [](const char *known) { return known; }, 0);
+            const int rank = indexOfName(
+                name, names, [](const char *known) { return known; }, 0);
             if (rank > namedRank) {
                 namedRank = rank;
                 namedValue = attribute.value();
@@ -324,8 +326,7 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         mergeMode ? QStringList() : commentLinesOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
 
     if (services.progress) {
-        services.progress->setStatusText(fromClipboard ? tr("Importing clipboard content")
-                                                       : tr("Opening ") + fileName);
+        services.progress->setStatusText(fromClipboard ? tr("Importing clipboard content") : tr("Opening ") + fileName);
     }
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed =

@@ -18,7 +18,7 @@ struct OpenResult {
         Failed,  // not read; the error was shown and the document is unchanged
     };
     Status status = Status::Missing;
-    bool merged = false;     // a fragment (or the clipboard) was merged
+    bool merged = false; // a fragment (or the clipboard) was merged
     int fingerprintsRead = 0;
     int duplicatesRefused = 0;
 

@@ -1,10 +1,10 @@
 #include "core/model/fingerprint_writer.h"
 
+#include "core/model/fingerprint_document.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
-#include "core/model/fingerprint_document.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -32,10 +32,18 @@ void appendEscaped(std::string &out, std::string_view text)
         const char c = text[i];
         const char *entity = nullptr;
         switch (c) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20)
                 continue;
@@ -99,8 +107,7 @@ std::string tag(std::string_view open, std::string_view name, std::string_view c
 
 } // namespace
 
-void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category,
-                              int level)
+void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, const CategoryInfo &category, int level)
 {
     appendIndent(out, level);
     out += '<';
@@ -125,9 +132,8 @@ namespace {
 
 // Builds the file in pieces; flush(out) takes each piece (about a megabyte) and returns false
 // to stop on a write error. The progress (may be null) steps once per fingerprint.
-bool buildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated,
-                          const SaveSettings &settings, Progress *progress,
-                          const std::function<bool(std::string &)> &flush)
+bool buildFingerprintFile(const FingerprintDocument &document, const QString &lastUpdated, const SaveSettings &settings,
+                          Progress *progress, const std::function<bool(std::string &)> &flush)
 {
     constexpr std::size_t kPieceSize = 1 << 20;
     const CategoryInfo &category = document.categoryInfo();

@@ -25,8 +25,7 @@ void freeText(const char *text);
 // parsed file and its records point into it, which keeps a 100,000-fingerprint file small
 // in memory. Copying a record always makes owned copies, so a copy taken out of the
 // document stays valid after the document has dropped its buffers.
-template <std::size_t N>
-class TextSlots {
+template <std::size_t N> class TextSlots {
 public:
     TextSlots() = default;
     TextSlots(const TextSlots &other) { copyFrom(other); }
@@ -56,10 +55,7 @@ public:
     }
     ~TextSlots() { release(); }
 
-    std::string_view utf8(std::size_t i) const
-    {
-        return text_[i] ? std::string_view(text_[i]) : std::string_view();
-    }
+    std::string_view utf8(std::size_t i) const { return text_[i] ? std::string_view(text_[i]) : std::string_view(); }
     QString text(std::size_t i) const
     {
         const std::string_view v = utf8(i);

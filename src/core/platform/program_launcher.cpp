@@ -125,7 +125,7 @@ QString appExecErrorString(int errNo)
         nullptr,
         QT_TRANSLATE_NOOP("ProgramLauncher", "Windows version was incorrect"),
         QT_TRANSLATE_NOOP("ProgramLauncher", "Executable file was invalid. Either it was not a Windows application or "
-                                         "there was an error in the .EXE image"),
+                                             "there was an error in the .EXE image"),
         QT_TRANSLATE_NOOP("ProgramLauncher", "Application was designed for a different operating system"),
         QT_TRANSLATE_NOOP("ProgramLauncher", "Application was designed for MS-DOS 4.0"),
         QT_TRANSLATE_NOOP("ProgramLauncher", "Type of executable file was unknown"),
@@ -138,9 +138,10 @@ QString appExecErrorString(int errNo)
         nullptr,
         nullptr,
         QT_TRANSLATE_NOOP("ProgramLauncher", "Attempt was made to load a compressed executable file. The file must be "
-                                         "decompressed before it can be loaded"),
-        QT_TRANSLATE_NOOP("ProgramLauncher", "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
-                                         "this application was corrupt"),
+                                             "decompressed before it can be loaded"),
+        QT_TRANSLATE_NOOP("ProgramLauncher",
+                          "Dynamic-link library (DLL) file was invalid. One of the DLLs required to run "
+                          "this application was corrupt"),
         QT_TRANSLATE_NOOP("ProgramLauncher", "Application requires 32-bit extensions"),
     };
     if (errNo >= ProgramLauncher::kNoError)

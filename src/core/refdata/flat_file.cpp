@@ -1,9 +1,9 @@
 #include "core/refdata/flat_file.h"
 
 #include "core/platform/file_replace.h"
+#include "core/refdata/reference_files.h"
 #include "core/text/text_decoding.h"
 #include "core/text/text_utils.h"
-#include "core/refdata/reference_files.h"
 
 #include <QFileInfo>
 

@@ -2,11 +2,11 @@
 
 #include "core/platform/file_replace.h"
 #include "core/platform/internet.h"
+#include "core/platform/user_prompts.h"
+#include "core/refdata/reference_files.h"
 #include "core/text/text_decoding.h"
 #include "core/text/text_utils.h"
-#include "core/platform/user_prompts.h"
 #include "core/text/xml_text.h"
-#include "core/refdata/reference_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/refdata/vendor_lookup.h"
 
-#include "core/text/text_utils.h"
 #include "core/refdata/flat_file.h"
+#include "core/text/text_utils.h"
 
 QString vendorKeyOfAddress(const QString &address)
 {

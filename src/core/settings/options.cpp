@@ -27,8 +27,8 @@ struct OptionField {
 
     OptionKind kind() const
     {
-        constexpr OptionKind kinds[] = {OptionKind::Flag, OptionKind::Number, OptionKind::Text, OptionKind::CheckList};
-        return kinds[member.index()];
+        constexpr OptionKind kKinds[] = {OptionKind::Flag, OptionKind::Number, OptionKind::Text, OptionKind::CheckList};
+        return kKinds[member.index()];
     }
 };
 
@@ -133,7 +133,8 @@ Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options 
                     if (const auto stored = registry.getCheckListEntries(path))
                         value = sortedCheckList(*stored);
                 } else if constexpr (std::is_same_v<Value, int>) {
-                    value = std::clamp(int(registry.getValueDefault(path, qint32(value))), field.minimum, field.maximum);
+                    value =
+                        std::clamp(int(registry.getValueDefault(path, qint32(value))), field.minimum, field.maximum);
                 } else {
                     value = registry.getValueDefault(path, value);
                 }

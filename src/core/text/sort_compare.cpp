@@ -120,8 +120,7 @@ std::optional<double> sortDateTimeValue(const QString &text)
     return value;
 }
 
-std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator,
-                                      const QString &decimalPoint)
+std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator, const QString &decimalPoint)
 {
     QString candidate = text;
     if (!isPlainNumber(candidate)) {
@@ -220,8 +219,7 @@ std::vector<int> orderByRowKeys(const std::vector<QString> &texts, bool ascendin
 
 // The distinct texts ranked once, the rows sorted by rank: the way for columns of few
 // values (classes, vendors, dates), where most comparisons would compare equal texts.
-std::vector<int> orderByDistinctRanks(const std::vector<QString> &texts, bool ascending,
-                                      const SortKeyFactory &factory)
+std::vector<int> orderByDistinctRanks(const std::vector<QString> &texts, bool ascending, const SortKeyFactory &factory)
 {
     QHash<QString, int> distinctIndex;
     std::vector<int> distinctOfRow(texts.size());

@@ -45,6 +45,5 @@ int compareSortText(const QString &s1, const QString &s2);
 
 // The single rules, exposed for their own tests.
 std::optional<double> sortDateTimeValue(const QString &text);
-std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator,
-                                      const QString &decimalPoint);
+std::optional<double> sortNumberValue(const QString &text, const QString &groupSeparator, const QString &decimalPoint);
 std::optional<quint64> sortQuadValue(const QString &text);

@@ -36,7 +36,6 @@ bool readWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
     return true;
 }
 
-
 } // namespace
 
 QString unescapeXml(const QString &text, bool keepApostrophe)

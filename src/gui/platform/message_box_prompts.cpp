@@ -36,8 +36,8 @@ void MessageBoxPrompts::warning(const QString &text)
 
 void MessageBoxPrompts::information(const QString &text)
 {
-    show(parent_, QMessageBox::Information, QApplication::translate("Prompts", "Information"), text,
-         QMessageBox::Ok, QMessageBox::Ok);
+    show(parent_, QMessageBox::Information, QApplication::translate("Prompts", "Information"), text, QMessageBox::Ok,
+         QMessageBox::Ok);
 }
 
 bool MessageBoxPrompts::confirm(const QString &text)
@@ -48,14 +48,18 @@ bool MessageBoxPrompts::confirm(const QString &text)
 
 UserPrompts::Answer MessageBoxPrompts::confirmAll(const QString &text)
 {
-    const int button = show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll,
-                            QMessageBox::Yes);
+    const int button =
+        show(parent_, QMessageBox::Question, QApplication::translate("Prompts", "Confirm"), text,
+             QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll, QMessageBox::Yes);
     switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::YesToAll: return Answer::YesToAll;
-    case QMessageBox::NoToAll: return Answer::NoToAll;
-    default: return Answer::No;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    case QMessageBox::NoToAll:
+        return Answer::NoToAll;
+    default:
+        return Answer::No;
     }
 }
 

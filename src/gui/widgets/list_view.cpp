@@ -1,8 +1,8 @@
 #include "gui/widgets/list_view.h"
 
 #include "core/lists/list_model.h"
-#include "core/text/sort_compare.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/sort_compare.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -95,8 +95,7 @@ void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QL
     registry.setCheckListEntries(subKey, entries);
 }
 
-void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
-                     bool checkAllFirstTime)
+void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list, bool checkAllFirstTime)
 {
     const std::optional<QList<CheckListEntry>> entries = registry.getCheckListEntries(subKey);
     if (!entries) {

@@ -1,19 +1,19 @@
 #include "gui/window/file_commands.h"
 
-#include "core/platform/clock.h"
-#include "core/platform/file_dialogs.h"
-#include "core/platform/services.h"
-#include "core/settings/options.h"
-#include "core/platform/progress.h"
-#include "core/platform/program_launcher.h"
-#include "core/platform/shell_link.h"
-#include "core/platform/user_prompts.h"
-#include "gui/dialogs/file_properties_dialog.h"
 #include "core/model/csv_export.h"
-#include "core/model/fingerprint_document.h"
 #include "core/model/file_properties.h"
+#include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/platform/clock.h"
+#include "core/platform/file_dialogs.h"
+#include "core/platform/program_launcher.h"
+#include "core/platform/progress.h"
+#include "core/platform/services.h"
+#include "core/platform/shell_link.h"
+#include "core/platform/user_prompts.h"
+#include "core/settings/options.h"
+#include "gui/dialogs/file_properties_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,9 +170,8 @@ void FileCommands::openFile(const QString &fileName)
 bool FileCommands::writeFile(const QString &fileName)
 {
     context_.window.beginLongOperation(false);
-    const bool written =
-        saveXmlFile(context_.document, fileName, SaveSettings{context_.options.defaultAuthorEmailAddress},
-                    context_.services);
+    const bool written = saveXmlFile(context_.document, fileName,
+                                     SaveSettings{context_.options.defaultAuthorEmailAddress}, context_.services);
     if (written)
         context_.window.addRecentFile(fileName);
     context_.window.updateStatusBar();
@@ -208,8 +207,8 @@ void FileCommands::exportCsv()
     const QString &documentName = context_.document.fileName();
     FileDialogRequest request;
     request.title = tr("Export");
-    request.folder = documentName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                            : documentFolder();
+    request.folder =
+        documentName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentFolder();
     if (!documentName.isEmpty())
         request.proposedName = QFileInfo(documentName).completeBaseName() + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV files (*.csv);;All files (*.*)");

@@ -1,12 +1,12 @@
 #include "gui/window/list_controller.h"
 
-#include "gui/window/fingerprint_list_model.h"
 #include "core/lists/list_commands.h"
-#include "gui/window/test_list_model.h"
-#include "gui/widgets/list_view.h"
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"
 #include "core/settings/options.h"
+#include "gui/widgets/list_view.h"
+#include "gui/window/fingerprint_list_model.h"
+#include "gui/window/test_list_model.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,9 +123,9 @@ void ListController::updateFingerprintMenu()
 
 void ListController::updateTestMenu()
 {
-    const ListPopupState state = testPopupState(testModel_->rowCount(), tests_->selectedRowCount(),
-                                                testModel_->fingerprint() >= 0,
-                                                context_.options.handleDoubleClicksAsPropertiesDisplay);
+    const ListPopupState state =
+        testPopupState(testModel_->rowCount(), tests_->selectedRowCount(), testModel_->fingerprint() >= 0,
+                       context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
     testAddModify_->setText(state.addModifyCaption);
     testFind_->setEnabled(state.findEnabled);
@@ -180,7 +180,7 @@ void ListController::deleteTests()
 {
     // The pane's own fingerprint: right after an add it shows one that is not selected.
     ::deleteTests(context_.document, testModel_->fingerprint(), testModel_->testIndexes(tests_->selectedRowsInOrder()),
-                context_.services);
+                  context_.services);
     context_.window.updateStatusBar();
 }
 
@@ -198,10 +198,17 @@ bool ListController::eventFilter(QObject *watched, QEvent *event)
     auto *list = static_cast<ListView *>(watched);
     const bool isFingerprints = list == fingerprints_;
     switch (keyCommandOf(key->key(), key->modifiers(), list->model() ? list->model()->rowCount() : 0)) {
-    case ListKeyCommand::FindNext: list->findNext(); return true;
-    case ListKeyCommand::Find: list->find(); return true;
-    case ListKeyCommand::Delete: isFingerprints ? deleteFingerprints() : deleteTests(); return true;
-    case ListKeyCommand::None: break;
+    case ListKeyCommand::FindNext:
+        list->findNext();
+        return true;
+    case ListKeyCommand::Find:
+        list->find();
+        return true;
+    case ListKeyCommand::Delete:
+        isFingerprints ? deleteFingerprints() : deleteTests();
+        return true;
+    case ListKeyCommand::None:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,19 +1,19 @@
 #include "gui/window/main_window.h"
 
+#include "core/lists/control_helpers.h"
+#include "core/platform/clock.h"
+#include "core/platform/shell.h"
+#include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
+#include "gui/platform/message_box_prompts.h"
+#include "gui/widgets/control_fonts.h"
+#include "gui/widgets/list_view.h"
+#include "gui/widgets/registry_widgets.h"
 #include "gui/window/file_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/list_controller.h"
-#include "gui/platform/message_box_prompts.h"
 #include "gui/window/test_list_model.h"
 #include "gui/window/window_progress.h"
-#include "core/platform/clock.h"
-#include "gui/widgets/control_fonts.h"
-#include "core/lists/control_helpers.h"
-#include "core/platform/shell.h"
-#include "core/text/text_utils.h"
-#include "gui/widgets/list_view.h"
-#include "gui/widgets/registry_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,8 @@ QString withTrailingSeparator(const QString &folder)
 } // namespace
 
 MainWindow::MainWindow(const Services &services, const QString &programFolder, QWidget *parent)
-    : QMainWindow(parent), services_(services), programFolder_(programFolder), registry_(*services.registry, programRegistryKey())
+    : QMainWindow(parent), services_(services), programFolder_(programFolder),
+      registry_(*services.registry, programRegistryKey())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -79,8 +80,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
         registry_.setValue(QStringLiteral("Version"), version);
     }
     definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, programFolder_);
-    options_ = loadOptionsFromRegistry(registry_,
-                                       defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
+    options_ = loadOptionsFromRegistry(registry_, defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
     restoreLayout();
     applyOptions();
     rebuildRecentMenu();
@@ -125,13 +125,15 @@ void MainWindow::createActions()
     exportAction_ = make(tr("Export..."), "ExportAction", QStyle::SP_FileDialogDetailedView);
     propertiesAction_ = make(tr("Properties..."), "PropertiesAction", QStyle::SP_FileDialogInfoView);
     exitAction_ = make(tr("Exit"), "ExitAction", QStyle::SP_DialogCloseButton);
-    findAction_ = make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
+    findAction_ =
+        make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
     addAction_ = make(tr("Add Fingerprint"), "AddAction", QStyle::SP_FileDialogNewFolder);
     editAction_ = make(tr("Edit..."), "EditAction", QStyle::SP_FileDialogListView, QKeySequence(Qt::Key_F2));
-    updateDataFilesAction_ =
-        make(tr("Update Data Files..."), "UpdateDataFilesAction", QStyle::SP_BrowserReload, QKeySequence(Qt::CTRL | Qt::Key_U));
+    updateDataFilesAction_ = make(tr("Update Data Files..."), "UpdateDataFilesAction", QStyle::SP_BrowserReload,
+                                  QKeySequence(Qt::CTRL | Qt::Key_U));
     optionsAction_ = make(tr("Options..."), "OptionsAction", QStyle::SP_ComputerIcon);
-    releaseNotesAction_ = make(tr("Release Notes"), "ReleaseNotesAction", QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
+    releaseNotesAction_ =
+        make(tr("Release Notes"), "ReleaseNotesAction", QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
     checkForUpdatesAction_ =
         make(tr("Check for Updates..."), "CheckForUpdatesAction", QStyle::SP_ArrowDown, QKeySequence(Qt::Key_F9));
     aboutAction_ = make(tr("About..."), "AboutAction", QStyle::SP_MessageBoxInformation);

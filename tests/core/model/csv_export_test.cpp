@@ -1,5 +1,5 @@
-#include "document_builder.h"
 #include "core/model/csv_export.h"
+#include "document_builder.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
@@ -28,10 +28,12 @@ TEST(CsvExport, WritesTheListInItsOrderWithBackup)
     const QString fileName = folder.write(QStringLiteral("list.csv"), "old export");
 
     EXPECT_EQ(exportFingerprintsToCsvFile(document, fileName, services), 3);
-    EXPECT_EQ(TestFolder::read(fileName),
-              kHeaderLine + "\"Printer\",\"HP-UX\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                            "\"Caf\xC3\xA9\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"a, \"\"quoted\"\" word\",\"\",\"2024-01-31\"\r\n"
-                            "\"Alpha\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(
+        TestFolder::read(fileName),
+        kHeaderLine +
+            "\"Printer\",\"HP-UX\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"Caf\xC3\xA9\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"a, \"\"quoted\"\" word\",\"\",\"2024-01-31\"\r\n"
+            "\"Alpha\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("list.~csv"))), QByteArray("old export"));
     EXPECT_EQ(exportedMessage(3), QStringLiteral("3 fingerprints have been exported."));
     EXPECT_TRUE(prompts.messages().isEmpty());

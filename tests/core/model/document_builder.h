@@ -8,7 +8,8 @@
 #include <utility>
 
 // Small documents for tests, written the way a reader of the test thinks of them.
-inline Fingerprint makeFingerprint(const QString &name, std::initializer_list<std::pair<FingerprintField, QString>> values = {})
+inline Fingerprint makeFingerprint(const QString &name,
+                                   std::initializer_list<std::pair<FingerprintField, QString>> values = {})
 {
     Fingerprint fingerprint;
     fingerprint.setValue(FingerprintField::Name, name);

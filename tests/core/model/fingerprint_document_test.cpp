@@ -1,5 +1,5 @@
-#include "document_builder.h"
 #include "core/model/fingerprint_document.h"
+#include "document_builder.h"
 
 #include <QSignalSpy>
 
@@ -48,8 +48,8 @@ TEST(FingerprintDocument, SortsByColumnWithTheListComparison)
         document.append(makeFingerprint(QString::fromLatin1(name)));
 
     document.sortBy(FingerprintField::Name, true);
-    EXPECT_EQ(names(document), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"),
-                                            QStringLiteral("b")}));
+    EXPECT_EQ(names(document),
+              (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b")}));
     document.sortBy(FingerprintField::Name, false);
     EXPECT_EQ(names(document).first(), QStringLiteral("b"));
 }

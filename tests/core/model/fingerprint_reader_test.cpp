@@ -1,6 +1,6 @@
-#include "document_builder.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "document_builder.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"
@@ -59,11 +59,12 @@ const QByteArray kDhcpFile = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8
                              "  </fingerprints>\r\n"
                              "</DHCP>\r\n";
 
-const QByteArray kFragment = "<fingerprints>\r\n"
-                             "  <fingerprint name=\"New\"><dns_tests><test weight=\"1\" dns=\"d\"/></dns_tests></fingerprint>\r\n"
-                             "  <fingerprint name=\"alpha\" os_name=\"duplicate\"/>\r\n"
-                             "  <fingerprint name=\"New\" os_name=\"duplicate within the fragment\"/>\r\n"
-                             "</fingerprints>\r\n";
+const QByteArray kFragment =
+    "<fingerprints>\r\n"
+    "  <fingerprint name=\"New\"><dns_tests><test weight=\"1\" dns=\"d\"/></dns_tests></fingerprint>\r\n"
+    "  <fingerprint name=\"alpha\" os_name=\"duplicate\"/>\r\n"
+    "  <fingerprint name=\"New\" os_name=\"duplicate within the fragment\"/>\r\n"
+    "</fingerprints>\r\n";
 
 } // namespace
 
@@ -180,12 +181,13 @@ TEST_F(ReaderTest, MalformedFileLeavesTheDocumentAsItWas)
     const QString fileName = document.fileName();
     const std::vector<Fingerprint> before = document.fingerprints();
 
-    const OpenResult result = open("<DHCP>\n  <fingerprints>\n    <fingerprint name=\"x\">\n</DHCP>\n",
-                                   QStringLiteral("broken.xml"));
+    const OpenResult result =
+        open("<DHCP>\n  <fingerprints>\n    <fingerprint name=\"x\">\n</DHCP>\n", QStringLiteral("broken.xml"));
     EXPECT_EQ(result.status, OpenResult::Status::Failed);
     const QStringList errors = prompts.texts(QStringLiteral("error"));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Can't read \"%1\".\r").arg(folder.path(QStringLiteral("broken.xml")))));
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("Can't read \"%1\".\r").arg(folder.path(QStringLiteral("broken.xml")))));
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral(" at line 4, column 3."))) << errors[0].toStdString();
     EXPECT_EQ(document.fileName(), fileName);
     EXPECT_EQ(document.fingerprints(), before);
@@ -222,7 +224,8 @@ TEST_F(ReaderTest, MultiLineCommentSurvivesASave)
 
 TEST_F(ReaderTest, ReadsUtf16AndWindows1252Files)
 {
-    const QString text = QStringLiteral("<SSH><fingerprints><fingerprint name=\"Caf\u00e9 \u20ac\"/></fingerprints></SSH>");
+    const QString text =
+        QStringLiteral("<SSH><fingerprints><fingerprint name=\"Caf\u00e9 \u20ac\"/></fingerprints></SSH>");
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     ASSERT_TRUE(open(utf16.encode(text)).opened());
     EXPECT_EQ(document.at(0).name(), QStringLiteral("Caf\u00e9 \u20ac"));
@@ -247,7 +250,8 @@ TEST_F(ReaderTest, ClipboardContentMergesAsAFragment)
 
     clipboard.content = QString();
     EXPECT_EQ(openXmlFile(document, kClipboardSentinel, services).status, OpenResult::Status::Failed);
-    EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{QStringLiteral("The clipboard content can't be imported.")});
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("The clipboard content can't be imported.")});
     EXPECT_EQ(document.count(), 1);
 }
 

@@ -1,7 +1,7 @@
-#include "core/platform/file_replace.h"
-#include "document_builder.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/platform/file_replace.h"
+#include "document_builder.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -53,21 +53,23 @@ TEST_F(WriterTest, WritesTheExactLayout)
 {
     FingerprintDocument document;
     document.setHeader(header(Category::DHCP));
-    document.setCommentLines({QStringLiteral("<!-- first -->"), QStringLiteral("<!-- second")
-                              , QStringLiteral("     continues -->")});
-    Fingerprint withTest = makeFingerprint(QStringLiteral("Printer"), {{FingerprintField::OSName, QStringLiteral("HP-UX")}});
+    document.setCommentLines(
+        {QStringLiteral("<!-- first -->"), QStringLiteral("<!-- second"), QStringLiteral("     continues -->")});
+    Fingerprint withTest =
+        makeFingerprint(QStringLiteral("Printer"), {{FingerprintField::OSName, QStringLiteral("HP-UX")}});
     withTest.tests().push_back(makeTest(Category::DHCP, {{TestField::Weight, QStringLiteral("5")},
-                                                        {TestField::MatchType, QStringLiteral("exact")},
-                                                        {TestField::DHCPMessageType, QStringLiteral("1")},
-                                                        {TestField::DHCPFieldType, QStringLiteral("dhcpoption55")},
-                                                        {TestField::DHCPFieldValue, QStringLiteral("1,3,6")}}));
+                                                         {TestField::MatchType, QStringLiteral("exact")},
+                                                         {TestField::DHCPMessageType, QStringLiteral("1")},
+                                                         {TestField::DHCPFieldType, QStringLiteral("dhcpoption55")},
+                                                         {TestField::DHCPFieldValue, QStringLiteral("1,3,6")}}));
     document.append(std::move(withTest));
     document.append(makeFingerprint(QStringLiteral("Zebra")));
 
     const QString fileName = folder.path(QStringLiteral("fp.xml"));
     ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
 
-    const QByteArray empty10 = R"( os_name="" os_class="" os_vendor="" os_url="" device_type="" device_vendor="" device_url="" comments="" author="" last_updated="")";
+    const QByteArray empty10 =
+        R"( os_name="" os_class="" os_vendor="" os_url="" device_type="" device_vendor="" device_url="" comments="" author="" last_updated="")";
     const QByteArray expected =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
         "<!-- first -->\r\n"
@@ -82,7 +84,9 @@ TEST_F(WriterTest, WritesTheExactLayout)
         "                <test weight=\"5\" matchtype=\"exact\" dhcptype=\"1\" dhcpoption55=\"1,3,6\"/>\r\n"
         "            </dhcp_tests>\r\n"
         "        </fingerprint>\r\n"
-        "        <fingerprint name=\"Zebra\"" + empty10 + ">\r\n"
+        "        <fingerprint name=\"Zebra\"" +
+        empty10 +
+        ">\r\n"
         "            <dhcp_tests/>\r\n"
         "        </fingerprint>\r\n"
         "    </fingerprints>\r\n"
@@ -208,7 +212,8 @@ TEST_F(WriterTest, FailedWriteIsReportedAndLosesNothing)
         services.prompts = &failures;
         EXPECT_FALSE(saveXmlFile(document, fileName, settings, services));
         ASSERT_EQ(failures.texts(QStringLiteral("error")).size(), 1);
-        EXPECT_TRUE(failures.texts().first().startsWith(QStringLiteral("Can't write the file \"%1\".\r").arg(fileName)));
+        EXPECT_TRUE(
+            failures.texts().first().startsWith(QStringLiteral("Can't write the file \"%1\".\r").arg(fileName)));
         EXPECT_TRUE(document.isModified());
         EXPECT_TRUE(document.fileName().isEmpty());
         EXPECT_EQ(document.header().lastUpdated, QStringLiteral("2021-03-04"));

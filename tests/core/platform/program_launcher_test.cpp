@@ -1,6 +1,6 @@
 #include "core/platform/program_launcher.h"
-#include "support/recording_shell.h"
 #include "core/platform/shell_link.h"
+#include "support/recording_shell.h"
 #include "support/test_environment.h"
 
 #include <QDir>

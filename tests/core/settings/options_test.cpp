@@ -1,6 +1,6 @@
-#include "support/scoped_environment.h"
 #include "core/settings/options.h"
 #include "core/settings/registry_store.h"
+#include "support/scoped_environment.h"
 #include "support/test_environment.h"
 
 #include <QProcess>

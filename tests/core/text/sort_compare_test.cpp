@@ -10,18 +10,18 @@ TEST(CompareSortText, RulesInTheirOrder)
         int expected;
     };
     const Case cases[] = {
-        {"10", "9", 1},                          // numbers
+        {"10", "9", 1}, // numbers
         {"-2.5e1", "-3", -1},
-        {"1,234.5", "999", 1},                   // thousands separator of the locale
-        {"10.0.0.2", "9.255.255.255", 1},        // dotted quads
-        {"0.0.0.0", "1.2.3.4", -1},              // 0.0.0.0 is text: "0" before "1"
-        {"1.2.3.256", "1.2.3.30", -1},           // not a quad: compared as text
-        {"2024-01-10", "2023-12-31", 1},         // dates
+        {"1,234.5", "999", 1},            // thousands separator of the locale
+        {"10.0.0.2", "9.255.255.255", 1}, // dotted quads
+        {"0.0.0.0", "1.2.3.4", -1},       // 0.0.0.0 is text: "0" before "1"
+        {"1.2.3.256", "1.2.3.30", -1},    // not a quad: compared as text
+        {"2024-01-10", "2023-12-31", 1},  // dates
         {"2024-01-10 08:00:00", "2024-01-10 07:59", 1},
-        {"10:00", "9:00", 1},                    // times
-        {"00:00", "9:00", -1},                   // midnight is text: "0" before "9"
-        {"2024-01-10", "5", -1},                 // a date and a number compare as text
-        {"apple", "Banana", -1},                 // text, ignoring case
+        {"10:00", "9:00", 1},    // times
+        {"00:00", "9:00", -1},   // midnight is text: "0" before "9"
+        {"2024-01-10", "5", -1}, // a date and a number compare as text
+        {"apple", "Banana", -1}, // text, ignoring case
         {"Same", "same", 0},
         {"", "a", -1},
     };
@@ -59,9 +59,9 @@ TEST(CompareSortText, DateValuesCountFromDayZero)
 TEST(SortOrder, ColumnsOfFewValuesSortLikeAnyOther)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList values{QStringLiteral("Linux"), QStringLiteral("10"), QStringLiteral("9"),
-                             QStringLiteral("linux"), QStringLiteral("2024-01-02"), QStringLiteral("BSD"),
-                             QStringLiteral("1.2.3.4"), QString()};
+    const QStringList values{
+        QStringLiteral("Linux"),      QStringLiteral("10"),  QStringLiteral("9"),       QStringLiteral("linux"),
+        QStringLiteral("2024-01-02"), QStringLiteral("BSD"), QStringLiteral("1.2.3.4"), QString()};
     std::vector<QString> many;
     for (int i = 0; i < 2000; ++i)
         many.push_back(values[(i * 7) % values.size()]);

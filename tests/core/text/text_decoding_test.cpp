@@ -10,7 +10,9 @@ TEST(DecodeText, ByteOrderMarkThenUtf8ThenWindows1252)
     };
     const Case cases[] = {
         {"plain", QStringLiteral("plain")},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("caf\u00e9")},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         QStringLiteral("caf\u00e9")},
         {"caf\xC3\xA9", QStringLiteral("caf\u00e9")},
         {"caf\xE9 \x80 \x9F", QStringLiteral("caf\u00e9 \u20ac \u0178")},
         {QByteArray("\xFF\xFEh\0i\0", 6), QStringLiteral("hi")},

@@ -45,9 +45,8 @@ TEST(XmlText, CommentLinesStartInTheFirstColumn)
     EXPECT_EQ(commentLinesOf("<?xml?>\r\n<!-- a -->\n  <!-- indented -->\r<!-- b -->"),
               (QStringList{QStringLiteral("<!-- a -->"), QStringLiteral("<!-- b -->")}));
     // One that never closes is dropped, and does not swallow the comments after it.
-    EXPECT_EQ(commentLinesOf("<!-- open\n<x/>\n<!-- later -->"), (QStringList{QStringLiteral("<!-- open"),
-                                                                             QStringLiteral("<x/>"),
-                                                                             QStringLiteral("<!-- later -->")}));
+    EXPECT_EQ(commentLinesOf("<!-- open\n<x/>\n<!-- later -->"),
+              (QStringList{QStringLiteral("<!-- open"), QStringLiteral("<x/>"), QStringLiteral("<!-- later -->")}));
     EXPECT_EQ(commentLinesOf("<!-- never closes\n<x/>"), QStringList());
 
     QStringList lines{QStringLiteral("unchanged")};
@@ -60,7 +59,8 @@ TEST(XmlText, CountsEveryNodeBelowTheRoot)
     pugi::xml_document empty;
     EXPECT_EQ(countXmlNodes(empty), 0);
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_string("<r>\n  <a><b/>text</a>\n  <!--c-->\n</r>", pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments));
+    ASSERT_TRUE(document.load_string("<r>\n  <a><b/>text</a>\n  <!--c-->\n</r>",
+                                     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments));
     // whitespace, a, b, text, whitespace, comment, whitespace
     EXPECT_EQ(countXmlNodes(document), 7);
 }

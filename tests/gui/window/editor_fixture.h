@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/settings/registry_store.h"
 #include "gui/window/main_window.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_shell.h"
-#include "core/settings/registry_store.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -37,8 +37,7 @@ protected:
 
     void restartWindow() { startWindow(); }
 
-    template <typename T = QAction>
-    T *find(const char *name) const
+    template <typename T = QAction> T *find(const char *name) const
     {
         T *found = window->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;

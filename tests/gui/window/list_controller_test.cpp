@@ -1,6 +1,6 @@
-#include "gui/window/test_list_model.h"
-#include "gui/widgets/list_view.h"
 #include "editor_fixture.h"
+#include "gui/widgets/list_view.h"
+#include "gui/window/test_list_model.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -60,8 +60,8 @@ TEST_F(ListsTest, TheTestPaneFollowsTheSelection)
 {
     openFile();
     EXPECT_EQ(fingerprints->sortArrow(0), ListView::SortArrow::Up);
-    EXPECT_EQ(column(fingerprints, 0), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
-                                                    QStringLiteral("gamma")}));
+    EXPECT_EQ(column(fingerprints, 0),
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
     EXPECT_EQ(tests->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("TCP Signature"));
 
     clickRow(fingerprints, 1);

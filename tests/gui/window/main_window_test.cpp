@@ -1,29 +1,31 @@
-#include "gui/widgets/list_view.h"
 #include "editor_fixture.h"
+#include "gui/widgets/list_view.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QRadioButton>
-#include <QTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
 namespace {
 
-const QByteArray kFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                         "<DNS created=\"2020-01-01\" last_updated=\"2020-01-02\" author=\"a@x\">\r\n"
-                         "<fingerprints>\r\n"
-                         "<fingerprint name=\"b\"><dns_tests><test weight=\"1\" dns=\"x\"/></dns_tests></fingerprint>\r\n"
-                         "<fingerprint name=\"a\"/>\r\n"
-                         "</fingerprints></DNS>\r\n";
-const QByteArray kFragment = "<fingerprints>\r\n<fingerprint name=\"c\"/>\r\n<fingerprint name=\"a\"/>\r\n</fingerprints>\r\n";
+const QByteArray kFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<DNS created=\"2020-01-01\" last_updated=\"2020-01-02\" author=\"a@x\">\r\n"
+    "<fingerprints>\r\n"
+    "<fingerprint name=\"b\"><dns_tests><test weight=\"1\" dns=\"x\"/></dns_tests></fingerprint>\r\n"
+    "<fingerprint name=\"a\"/>\r\n"
+    "</fingerprints></DNS>\r\n";
+const QByteArray kFragment =
+    "<fingerprints>\r\n<fingerprint name=\"c\"/>\r\n<fingerprint name=\"a\"/>\r\n</fingerprints>\r\n";
 const QString kSaveQuestion = QStringLiteral("Do you want to save the current file?");
 
 } // namespace
@@ -272,7 +274,8 @@ TEST_F(EditorTest, DroppedFilesOpenOneAfterTheOther)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(folder.path(QStringLiteral("notes.txt"))),
                   QUrl::fromLocalFile(link)});
-    const QPoint overTheList = editor.findChild<QWidget *>(QStringLiteral("ZulListView1"))->mapTo(&editor, QPoint(20, 40));
+    const QPoint overTheList =
+        editor.findChild<QWidget *>(QStringLiteral("ZulListView1"))->mapTo(&editor, QPoint(20, 40));
     QDragEnterEvent enter(overTheList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&editor, &enter);
     QDropEvent drop(QPointF(overTheList), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
