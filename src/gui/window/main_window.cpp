@@ -1,7 +1,6 @@
 #include "gui/window/main_window.h"
 
 #include "core/lists/control_helpers.h"
-#include "core/platform/clock.h"
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
