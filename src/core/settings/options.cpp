@@ -67,14 +67,6 @@ const OptionField &fieldOf(QString Options::*member)
     Q_UNREACHABLE();
 }
 
-QList<CheckListEntry> allChecked(const QStringList &texts)
-{
-    QList<CheckListEntry> entries;
-    for (const QString &text : texts)
-        entries.append({text, true});
-    return sortedCheckList(entries);
-}
-
 QString withTrailingSeparator(QString folder)
 {
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
@@ -172,6 +164,14 @@ QStringList readListFile(const QString &fileName)
     text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
     text.replace(u'\r', u'\n');
     return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QList<CheckListEntry> allChecked(const QStringList &texts)
+{
+    QList<CheckListEntry> entries;
+    for (const QString &text : texts)
+        entries.append({text, true});
+    return sortedCheckList(entries);
 }
 
 QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries)

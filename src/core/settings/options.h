@@ -56,6 +56,9 @@ QString loadDefaultAuthorEmailAddress(const RegistrySettings &registry);
 // The non-empty lines of a plain list file, decoded as the program's text files are.
 QStringList readListFile(const QString &fileName);
 
+// Every text as a checked entry, sorted as sortedCheckList sorts.
+QList<CheckListEntry> allChecked(const QStringList &texts);
+
 // Sorted alphabetically ignoring case, entries equal but for case merged (the registry keeps
 // one value for them).
 QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries);

@@ -1,6 +1,7 @@
 #include "gui/dialogs/file_properties_dialog.h"
 
 #include "gui/widgets/date_picker.h"
+#include "gui/widgets/dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -47,21 +48,14 @@ FilePropertiesDialog::FilePropertiesDialog(QWidget *parent) : QDialog(parent)
         datasetLayout->addWidget(button);
     }
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const DialogButtons buttons = addOkCancelButtons(this);
 
     auto *columns = new QHBoxLayout;
     columns->addLayout(fields, 1);
     columns->addWidget(datasetBox);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Tab order as the fields stand: pickers, edits, the dataset choice, OK, Cancel.
@@ -70,8 +64,8 @@ FilePropertiesDialog::FilePropertiesDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(author_, lastEditedBy_);
     setTabOrder(lastEditedBy_, lastEditedWith_);
     setTabOrder(lastEditedWith_, datasets_->buttons().first());
-    setTabOrder(datasets_->buttons().last(), ok);
-    setTabOrder(ok, cancel);
+    setTabOrder(datasets_->buttons().last(), buttons.ok);
+    setTabOrder(buttons.ok, buttons.cancel);
 }
 
 void FilePropertiesDialog::setProperties(const FileProperties &properties)

@@ -85,14 +85,29 @@ void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &men
     }
 }
 
-void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list)
+QList<CheckListEntry> checkListEntries(const QListWidget &list)
 {
     QList<CheckListEntry> entries;
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem *item = list.item(row);
         entries.append({item->text(), item->checkState() != Qt::Unchecked});
     }
-    registry.setCheckListEntries(subKey, entries);
+    return entries;
+}
+
+void setCheckListEntries(QListWidget &list, const QList<CheckListEntry> &entries)
+{
+    list.clear();
+    for (const CheckListEntry &entry : entries) {
+        auto *item = new QListWidgetItem(entry.text, &list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list)
+{
+    registry.setCheckListEntries(subKey, checkListEntries(list));
 }
 
 void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list, bool checkAllFirstTime)
@@ -105,10 +120,5 @@ void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QL
         }
         return;
     }
-    list.clear();
-    for (const CheckListEntry &entry : *entries) {
-        auto *item = new QListWidgetItem(entry.text, &list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
-    }
+    setCheckListEntries(list, *entries);
 }

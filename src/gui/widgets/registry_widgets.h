@@ -28,6 +28,10 @@ void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &men
 void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
              const std::function<void(QAction *)> &onClick);
 
+// The items of a check list and their marks (a partly checked item counts as checked).
+QList<CheckListEntry> checkListEntries(const QListWidget &list);
+void setCheckListEntries(QListWidget &list, const QList<CheckListEntry> &entries);
+
 // Items and check marks of a check list.
 void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list);
 // Replaces the items when the key exists; otherwise checks every item when checkAllFirstTime.

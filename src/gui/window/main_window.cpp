@@ -1,9 +1,11 @@
 #include "gui/window/main_window.h"
 
 #include "core/lists/control_helpers.h"
+#include "core/model/repository_file.h"
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
+#include "gui/dialogs/options_dialog.h"
 #include "gui/platform/message_box_prompts.h"
 #include "gui/widgets/control_fonts.h"
 #include "gui/widgets/list_view.h"
@@ -79,9 +81,9 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
         registry_.setValue(QStringLiteral("Version"), version);
     }
     definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, programFolder_);
-    options_ = loadOptionsFromRegistry(registry_, defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
+    options_ = loadOptions();
     restoreLayout();
-    applyOptions();
+    activateOptions(); // at start-up a kept repository file is left alone without a word
     rebuildRecentMenu();
     fingerprintList_->showSortedBy(0, true);
 
@@ -141,7 +143,7 @@ void MainWindow::createActions()
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
         action->setEnabled(false);
     // Their windows come with later work.
-    for (QAction *action : {addAction_, updateDataFilesAction_, optionsAction_, checkForUpdatesAction_})
+    for (QAction *action : {addAction_, updateDataFilesAction_, checkForUpdatesAction_})
         action->setEnabled(false);
 
     connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
@@ -154,6 +156,7 @@ void MainWindow::createActions()
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
     connect(releaseNotesAction_, &QAction::triggered, this, &MainWindow::showReleaseNotes);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(optionsAction_, &QAction::triggered, this, &MainWindow::showOptions);
 }
 
 void MainWindow::createMenusAndToolBar()
@@ -332,13 +335,54 @@ void MainWindow::rebuildTestPane()
     listController_->rebuildTestPane();
 }
 
-void MainWindow::applyOptions()
+Options MainWindow::loadOptions() const
+{
+    return loadOptionsFromRegistry(registry_, defaultOptions(commonDefFilesPath_, definitionFiles_.dataFileKeys()));
+}
+
+RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
         registry_.deleteKey(QStringLiteral("ListViewInfo"));
+    if (recentFiles_.size() > options_.recentlyUsedFileList) {
+        recentFiles_.resize(options_.recentlyUsedFileList);
+        rebuildRecentMenu();
+    }
+    return options_.enableRepositoryMode ? RepositoryReset() : resetRepositoryFile(options_.repositoryFile);
+}
+
+void MainWindow::showOptions()
+{
+    if (!optionsDialog_) {
+        OptionsSources sources{.commonDefFilesPath = commonDefFilesPath_,
+                               .dataFileList = &definitionFiles_.dataFileList,
+                               .columnValues = [this](FingerprintField field) {
+                                   QStringList values;
+                                   collectColumnValues(*fingerprintModel_, values, int(field) - 1);
+                                   return values;
+                               }};
+        optionsDialog_ = new OptionsDialog(services_, std::move(sources), this);
+    }
+    optionsDialog_->setOptions(options_);
+    optionsDialog_->prepareToShow(fingerprintModel_->rowCount() > 0);
+    const bool accepted = optionsDialog_->exec() == QDialog::Accepted;
+    // OK applies and stores the edits; Cancel goes back to what is stored.
+    options_ = accepted ? optionsDialog_->options() : loadOptions();
+    const RepositoryReset reset = activateOptions();
+    if (accepted)
+        saveOptionsToRegistry(registry_, options_);
+
+    QString refused = optionsDialog_->takeRefusedRepositoryFile();
+    if (reset.outcome == RepositoryReset::Outcome::NotRepository)
+        refused = options_.repositoryFile;
+    if (!refused.isEmpty())
+        services_.prompts->warning(
+            repositoryKeptMessage(refused, RepositoryReset{RepositoryReset::Outcome::NotRepository, QString()}));
+    else if (reset.outcome == RepositoryReset::Outcome::Failed)
+        services_.prompts->error(repositoryKeptMessage(options_.repositoryFile, reset));
 }
 
 void MainWindow::addRecentFile(const QString &fileName)

@@ -15,6 +15,8 @@
 class FileCommands;
 class FingerprintListModel;
 class ListController;
+class OptionsDialog;
+struct RepositoryReset;
 class TestListModel;
 class ListView;
 class QAction;
@@ -69,7 +71,11 @@ private:
     void rebuildRecentMenu();
     void showReleaseNotes();
     void showAbout();
-    void applyOptions();
+    Options loadOptions() const;
+    // Applies what needs an action: column widths, the recent-file limit, the repository
+    // reset while repository mode is off.
+    RepositoryReset activateOptions();
+    void showOptions();
 
     Services services_;
     QString programFolder_;
@@ -111,5 +117,6 @@ private:
 
     std::unique_ptr<FileCommands> fileCommands_;
     ListController *listController_ = nullptr;
+    OptionsDialog *optionsDialog_ = nullptr;
     int longOperations_ = 0;
 };

@@ -9,12 +9,27 @@
 #include "support/test_environment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Answers the next modal dialog: lets the test change it, then presses OK or Cancel.
+inline void answerNextDialog(std::function<void(QDialog &)> change, bool accept)
+{
+    QTimer::singleShot(0, [change, accept] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        change(*dialog);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
 
 // A main window over fakes: registry in memory (it survives a "restart" of the window), no
 // real shell, clipboard or dialogs.

@@ -206,17 +206,6 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
 
 namespace {
 
-// Answers the next modal dialog: lets the test change it, then presses OK or Cancel.
-void answerNextDialog(std::function<void(QDialog &)> change, bool accept)
-{
-    QTimer::singleShot(0, [change, accept] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        change(*dialog);
-        accept ? dialog->accept() : dialog->reject();
-    });
-}
-
 void chooseDataset(QDialog &dialog, const char *key)
 {
     dialog.findChild<QRadioButton *>(QStringLiteral("DatasetRadioButton") + QLatin1StringView(key))->setChecked(true);
