@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/stderr_prompts.h"
 #include "core/model/csv_export.h"
+#include "core/model/document_check.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
@@ -8,6 +9,8 @@
 #include "core/platform/services.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 namespace {
 
@@ -61,6 +64,28 @@ int exportCsv(const CliArguments &arguments, CliContext &context)
     return (exported > 0 || document.isEmpty()) ? ExitOk : ExitFailed;
 }
 
+// Every file is checked even when one cannot be opened; its error goes to standard error.
+int check(const CliArguments &arguments, CliContext &context)
+{
+    StderrPrompts prompts(context.err);
+    bool failed = false;
+    for (const QString &input : arguments.positional) {
+        FingerprintDocument document;
+        if (!openInput(document, input, arguments, context, prompts)) {
+            failed = true;
+            continue;
+        }
+        for (const CheckFailure &failure : checkDocument(document)) {
+            context.out << input << ": " << failure.fingerprint << ": ";
+            if (failure.test > 0)
+                context.out << "test " << failure.test << ": ";
+            context.out << failure.message << '\n';
+            failed = true;
+        }
+    }
+    return failed ? ExitFailed : ExitOk;
+}
+
 const CliCommand kDocumentCommands[] = {
     {"resave", "IN [OUT] [--author EMAIL]", "read a fingerprint file and write it back in the editor's layout",
      "Starts from the editor's empty DHCP document (author EMAIL, else the default author\n"
@@ -71,6 +96,12 @@ const CliCommand kDocumentCommands[] = {
      "Opens IN as 'resave' does and writes its fingerprints, sorted by name, to the CSV file\n"
      "OUT (an existing OUT is kept as its backup). Prints how many were exported.\n",
      2, 2, "--author", exportCsv},
+    {"check", "FILE...", "report what the editor's dialogs would refuse in fingerprint files",
+     "Opens each FILE as 'resave' does and prints one line per value the editor would refuse\n"
+     "on OK: 'FILE: NAME: MESSAGE' for an empty or repeated fingerprint name, and\n"
+     "'FILE: NAME: test K: MESSAGE' for the K-th test of a fingerprint. Exit status 1 when\n"
+     "anything was reported or a file could not be opened.\n",
+     1, std::numeric_limits<int>::max(), "", check},
 };
 
 } // namespace

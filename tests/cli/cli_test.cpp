@@ -118,3 +118,39 @@ TEST(Cli, HelpForTheToolAndEachCommand)
     EXPECT_EQ(command.exitCode, 0);
     EXPECT_TRUE(command.out.startsWith(QStringLiteral("Usage: tessaly-cli export-csv IN OUT")));
 }
+
+TEST(Cli, CheckReportsWhatTheDialogsWouldRefuse)
+{
+    TestFolder folder;
+    const QString bad = folder.write(
+        QStringLiteral("bad.xml"),
+        "<SMB><fingerprints>\n"
+        "<fingerprint name=\"b\"><smb_tests>"
+        "<test weight=\"5\" matchtype=\"Exact\" smbnativelanman=\"L\"/>" // a match type is never refused
+        "<test weight=\"11\" smbnativename=\"N\"/>"                      // weight out of range
+        "<test weight=\"x\"/>"                                           // no conversion: the range message
+        "<test weight=\"5\" smbnativename=\"N\" smbnativelanman=\"L\"/>" // both names
+        "</smb_tests></fingerprint>\n"
+        "<fingerprint name=\"\"/>\n"
+        "<fingerprint name=\"a\"/><fingerprint name=\"a\"><smb_tests><test weight=\"0\"/></smb_tests></fingerprint>\n"
+        "</fingerprints></SMB>\n");
+    const QString good =
+        folder.write(QStringLiteral("good.xml"), "<NTP><fingerprints><fingerprint name=\"n\"><ntp_tests>"
+                                                 "<test weight=\"2\" ntp=\"server;a;b\"/></ntp_tests></fingerprint>"
+                                                 "</fingerprints></NTP>\n");
+    const QString missing = folder.path(QStringLiteral("missing.xml"));
+
+    const CliRun run = runTool({QStringLiteral("check"), bad, missing, good});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString file = bad + QStringLiteral(": ");
+    EXPECT_EQ(run.out, file + QStringLiteral(": The fingerprint name value must be non-empty.\n") + file +
+                           QStringLiteral("a: The fingerprint name already exists.\n") + file +
+                           QStringLiteral("a: test 1: The SMB native name or lanman value must be non-empty.\n") +
+                           file + QStringLiteral("b: test 2: The weight value must be 0-10.\n") + file +
+                           QStringLiteral("b: test 3: The weight value must be 0-10.\n") + file +
+                           QStringLiteral("b: test 4: The SMB native name or lanman value must be empty.\n"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("missing.xml")));
+
+    EXPECT_EQ(runTool({QStringLiteral("check"), good}).exitCode, 0);
+    EXPECT_EQ(runTool({QStringLiteral("check")}).exitCode, 2);
+}

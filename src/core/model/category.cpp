@@ -11,12 +11,10 @@ constexpr TestAttribute kWeight{"weight", F::Weight, false};
 constexpr TestAttribute kMatchType{"matchtype", F::MatchType, false};
 
 constexpr std::array kDhcpAttributes{kWeight, kMatchType, TestAttribute{"dhcptype", F::DHCPMessageType, false}};
-constexpr std::array<const char *, 4> kDhcpFieldNames{"dhcpoptions", "dhcpoption55", "dhcpvendorcode", "ipttl"};
-constexpr NamedFieldAttribute kDhcpField{F::DHCPFieldType, F::DHCPFieldValue, kDhcpFieldNames};
+constexpr NamedFieldAttribute kDhcpField{F::DHCPFieldType, F::DHCPFieldValue, kDhcpFieldTypes};
 
 constexpr std::array kDhcpv6Attributes{kWeight, kMatchType, TestAttribute{"dhcpv6type", F::DHCPv6MessageType, false}};
-constexpr std::array<const char *, 3> kDhcpv6FieldNames{"dhcpv6options", "dhcpv6optionrequest", "dhcpv6vendorcode"};
-constexpr NamedFieldAttribute kDhcpv6Field{F::DHCPv6FieldType, F::DHCPv6FieldValue, kDhcpv6FieldNames};
+constexpr NamedFieldAttribute kDhcpv6Field{F::DHCPv6FieldType, F::DHCPv6FieldValue, kDhcpv6FieldTypes};
 
 constexpr std::array kDnsAttributes{kWeight, kMatchType, TestAttribute{"dns", F::DNS, false}};
 constexpr std::array kIcmpAttributes{

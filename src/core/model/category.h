@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -69,6 +70,11 @@ enum class TestField : std::uint8_t {
     WebUserAgent,
 };
 
+// The names a DHCP or DHCPv6 test's field type takes, in the order the reader ranks them.
+inline constexpr std::array<const char *, 4> kDhcpFieldTypes{"dhcpoptions", "dhcpoption55", "dhcpvendorcode", "ipttl"};
+inline constexpr std::array<const char *, 3> kDhcpv6FieldTypes{"dhcpv6options", "dhcpv6optionrequest",
+                                                               "dhcpv6vendorcode"};
+
 // One attribute of a test element, in writing order.
 struct TestAttribute {
     const char *name;
@@ -93,7 +99,8 @@ struct TestColumn {
 };
 
 // The single source of every per-category rule. Readers, writers, lists, find and dialogs
-// look things up here instead of switching on the category.
+// look things up here instead of switching on the category; the test dialogs' controls,
+// checks and find fields are its second half, testFormOf() in test_form.h.
 struct CategoryInfo {
     Category id;
     const char *key;                           // root element name, e.g. "DHCPv6"

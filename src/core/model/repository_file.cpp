@@ -52,9 +52,11 @@ QString repositoryKeptMessage(const QString &fileName, const RepositoryReset &re
     case RepositoryReset::Outcome::NotRepository:
         return kept.arg(QDir::toNativeSeparators(fileName),
                         QCoreApplication::translate("Repository", "The file is not a repository."));
-    case RepositoryReset::Outcome::Failed: return kept.arg(QDir::toNativeSeparators(fileName), reset.reason);
+    case RepositoryReset::Outcome::Failed:
+        return kept.arg(QDir::toNativeSeparators(fileName), reset.reason);
     case RepositoryReset::Outcome::Deleted:
-    case RepositoryReset::Outcome::Missing: break;
+    case RepositoryReset::Outcome::Missing:
+        break;
     }
     return QString();
 }

@@ -34,8 +34,7 @@ namespace {
 
 constexpr int kDefaultRecentFiles = 10;
 
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
+template <typename Widget> Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -111,8 +110,8 @@ struct OptionsDialog::CheckListPage {
 };
 
 OptionsDialog::OptionsDialog(const Services &services, OptionsSources sources, QWidget *parent)
-    : QDialog(parent), services_(services), sources_(std::move(sources)),
-      osClasses_(std::make_unique<CheckListPage>()), deviceTypes_(std::make_unique<CheckListPage>())
+    : QDialog(parent), services_(services), sources_(std::move(sources)), osClasses_(std::make_unique<CheckListPage>()),
+      deviceTypes_(std::make_unique<CheckListPage>())
 {
     setObjectName(QStringLiteral("OptionsDialog"));
     setWindowTitle(tr("Options"));
@@ -151,8 +150,7 @@ QWidget *OptionsDialog::createPreferencesPage()
     promptBeforeOverwriting_ =
         named(new QCheckBox(tr("Prompt before overwriting files")), "PromptBeforeOverwritingCheckBox");
     rememberColumnsSize_ = named(new QCheckBox(tr("Remember columns size")), "RememberColumnsSizeCheckBox");
-    openLastOpenedFile_ =
-        named(new QCheckBox(tr("Open last opened file at startup")), "OpenLastOpenedFileCheckBox");
+    openLastOpenedFile_ = named(new QCheckBox(tr("Open last opened file at startup")), "OpenLastOpenedFileCheckBox");
     recentlyUsedFiles_ = named(new QSpinBox, "RecentlyUsedFileListSpinEdit");
     recentlyUsedFiles_->setRange(0, 100);
     QPushButton *defaults = button(tr("Default"), "PreferencesDefaultButton");
@@ -279,7 +277,8 @@ QWidget *OptionsDialog::createUpdateDataFilesPage()
     menu->setDefaultAction(browse);
     menu->addSeparator();
     addCheckListItems(updateDataFiles_, menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, browse] { browse->setEnabled(updateDataFiles_->currentRow() >= 0); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, browse] { browse->setEnabled(updateDataFiles_->currentRow() >= 0); });
     connect(browse, &QAction::triggered, this, [this] { openDataFileSource(updateDataFiles_->currentRow()); });
     connect(updateDataFiles_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { openDataFileSource(updateDataFiles_->row(item)); });

@@ -20,8 +20,8 @@ struct Services;
 
 // What the Options window draws on besides the option values.
 struct OptionsSources {
-    QString commonDefFilesPath;      // OSClasses.def, DeviceTypes.def, the repository's folder
-    const FlatFile *dataFileList;    // the Update Data Files entries and their sources
+    QString commonDefFilesPath;   // OSClasses.def, DeviceTypes.def, the repository's folder
+    const FlatFile *dataFileList; // the Update Data Files entries and their sources
     // The distinct values of a fingerprint list column, for "Learn From Data File".
     std::function<QStringList(FingerprintField)> columnValues;
 };

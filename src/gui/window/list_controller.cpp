@@ -1,9 +1,12 @@
 #include "gui/window/list_controller.h"
 
+#include "core/lists/control_helpers.h"
+#include "core/lists/fingerprint_find.h"
 #include "core/lists/list_commands.h"
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"
 #include "core/settings/options.h"
+#include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/test_list_model.h"
@@ -47,6 +50,17 @@ ListController::ListController(const CommandContext &context, ListView *fingerpr
             showTestsOfSelection();
     });
     connect(tests_, &ListView::listClicked, tests_, &ListView::findRefresh);
+    // A fingerprint is also found by its tests; the folded text is made once per search.
+    fingerprints_->setOnCustomFind([this, typed = QString(), needle = QByteArray()](
+                                       ListView *, int row, const QString &findText, bool &res, bool &handled) mutable {
+        if (findText != typed) {
+            typed = findText;
+            needle = lowerAsciiLetters(findText).toUtf8();
+        }
+        res = listItemContainsText(*fingerprintModel_, row, findText, false) ||
+              testsContainText(context_.document.at(row).tests(), context_.document.category(), needle);
+        handled = res;
+    });
     fingerprints_->installEventFilter(this);
     tests_->installEventFilter(this);
 }

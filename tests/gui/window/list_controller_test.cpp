@@ -154,6 +154,19 @@ TEST_F(ListsTest, FindStepsThroughTheRowsWithItsMessages)
                            QStringLiteral("No more instances of \"cafe\" found.")}));
 }
 
+// A fingerprint is found by its tests' values too, case folded for A to Z only.
+TEST_F(ListsTest, FindReachesTheTestsOfAFingerprint)
+{
+    openFile();
+    fingerprints->findText(QStringLiteral("CAFÉ"));
+    EXPECT_EQ(fingerprints->firstSelectedRow(), 0); // alpha, by its own cell
+    fingerprints->findText(QStringLiteral("S3"));
+    EXPECT_EQ(fingerprints->firstSelectedRow(), 1); // beta, by a TCP signature
+    EXPECT_EQ(tests->model()->rowCount(), 5);
+    fingerprints->findText(QStringLiteral("gamma s"));
+    EXPECT_EQ(fingerprints->firstSelectedRow(), 1); // no hit leaves the selection
+}
+
 TEST_F(ListsTest, ColumnWidthsAreKeptWhenTheOptionSaysSo)
 {
     RegistrySettings settings(registry, programRegistryKey());

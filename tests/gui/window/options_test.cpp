@@ -27,8 +27,7 @@ const QByteArray kRepository = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF
                                "<fingerprints/>\r\n"
                                "</REPOSITORY>\r\n";
 
-template <typename T>
-T *child(QDialog &dialog, const char *name)
+template <typename T> T *child(QDialog &dialog, const char *name)
 {
     T *found = dialog.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -129,8 +128,9 @@ TEST_F(OptionsTest, ListsLearnFromTheFileAndTakeEditedLines)
                 },
                 true);
             child<QPushButton>(dialog, "DeviceTypesEditButton")->click();
-            EXPECT_EQ(entries(dialog, "DeviceTypesCheckListBox"),
-                      (QStringList{QStringLiteral("Access Point+"), QStringLiteral("Router+"), QStringLiteral("Switch+")}));
+            EXPECT_EQ(
+                entries(dialog, "DeviceTypesCheckListBox"),
+                (QStringList{QStringLiteral("Access Point+"), QStringLiteral("Router+"), QStringLiteral("Switch+")}));
 
             // The system's proxy when there is none: the box and its fields follow.
             auto *address = child<QLineEdit>(dialog, "ProxyAddressEdit");

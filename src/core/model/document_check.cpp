@@ -1,0 +1,32 @@
+#include "core/model/document_check.h"
+
+#include "core/model/fingerprint_document.h"
+#include "core/model/test_form.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+QList<CheckFailure> checkDocument(const FingerprintDocument &document)
+{
+    QList<CheckFailure> failures;
+    QSet<QString> names;
+    const Category category = document.category();
+    for (const Fingerprint &fingerprint : document.fingerprints()) {
+        const QString name = fingerprint.value(FingerprintField::Name);
+        if (name.isEmpty()) {
+            failures.append(
+                {name, 0, QCoreApplication::translate("Check", "The fingerprint name value must be non-empty.")});
+        } else if (names.contains(name)) {
+            failures.append({name, 0, QCoreApplication::translate("Check", "The fingerprint name already exists.")});
+        }
+        names.insert(name);
+        int position = 0;
+        for (const TestData &test : fingerprint.tests()) {
+            ++position;
+            const QString message = validateTestValues(category, loadedControlValues(category, test));
+            if (!message.isEmpty())
+                failures.append({name, position, message});
+        }
+    }
+    return failures;
+}
