@@ -67,5 +67,7 @@ ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCou
         return ListKeyCommand::Find;
     if (key == Qt::Key_Delete)
         return ListKeyCommand::Delete;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return ListKeyCommand::Open;
     return ListKeyCommand::None;
 }

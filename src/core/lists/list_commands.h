@@ -32,6 +32,7 @@ ListPopupState testPopupState(int rowCount, int selectedCount, bool fingerprintS
 ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);
 ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
-enum class ListKeyCommand { None, FindNext, Find, Delete };
-// The keys of a focused list: F3, Ctrl+F with Ctrl alone, Delete; nothing on an empty list.
+enum class ListKeyCommand { None, FindNext, Find, Delete, Open };
+// The keys of a focused list: F3, Ctrl+F with Ctrl alone, Delete, Enter (as a double-click);
+// nothing on an empty list.
 ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount);

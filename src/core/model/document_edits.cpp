@@ -1,6 +1,7 @@
 #include "core/model/document_edits.h"
 
 #include "core/model/fingerprint_document.h"
+#include "core/model/test_form.h"
 #include "core/platform/clock.h"
 #include "core/platform/services.h"
 #include "core/platform/user_prompts.h"
@@ -88,4 +89,22 @@ bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint
     document.at(fingerprint).setValue(FingerprintField::LastUpdated, today);
     document.notifyFingerprintChanged(fingerprint);
     return true;
+}
+
+int storeTest(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues,
+              const Services &services)
+{
+    const Category category = document.category();
+    if (testIndex < 0) {
+        TestData test(category);
+        storeControlValues(category, controlValues, test);
+        document.appendTest(fingerprint, std::move(test));
+        testIndex = int(document.at(fingerprint).tests().size()) - 1;
+    } else {
+        storeControlValues(category, controlValues, document.at(fingerprint).tests()[std::size_t(testIndex)]);
+        document.notifyTestChanged(fingerprint, testIndex);
+    }
+    document.setModified(true);
+    updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+    return testIndex;
 }

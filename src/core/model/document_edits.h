@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 
 #include <vector>
 
@@ -33,6 +34,12 @@ void clearTests(FingerprintDocument &document, int fingerprint, const Services &
 // Nothing for fingerprint -1 or when it already holds that date.
 bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
                                   UserPrompts &prompts);
+
+// OK of a test dialog in the main window: the test at testIndex (or, for -1, a new test at
+// the end of the list) takes the dialog's control values. The document is marked modified
+// (also without a file), then the last-updated question. Returns the test's index.
+int storeTest(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues,
+              const Services &services);
 
 // The test index bookkeeping of the test pane: after test `removed` left its list, every
 // index above it moves down by one.

@@ -2,6 +2,7 @@
 
 #include "core/model/fingerprint_writer.h"
 #include "core/model/test_data.h"
+#include "core/platform/clock.h"
 
 #include <QCoreApplication>
 
@@ -15,15 +16,15 @@ using K = ControlKind;
 
 constexpr std::array<const char *, 2> kMatchTypes{"exact", "partial"};
 constexpr std::array<const char *, 1> kSslMatchTypes{"exact"};
-constexpr std::array kDhcpMessageTypes{"Discover", "Offer", "Request", "Decline", "ACK",
-                                       "NAK",      "Release", "Inform", "Any"};
-constexpr std::array kDhcpv6MessageTypes{"Solicit", "Advertise", "Request",     "Confirm",
-                                         "Renew",   "Rebind",    "Reply",       "Release",
-                                         "Decline", "Reconfigure", "Information-Request", "Any"};
+constexpr std::array kDhcpMessageTypes{"Discover", "Offer",   "Request", "Decline", "ACK",
+                                       "NAK",      "Release", "Inform",  "Any"};
+constexpr std::array kDhcpv6MessageTypes{
+    "Solicit",     "Advertise",           "Request", "Confirm", "Renew", "Rebind", "Reply", "Release", "Decline",
+    "Reconfigure", "Information-Request", "Any"};
 constexpr std::array kNtpModes{"active", "passive", "client", "server"};
 // Every dataset key: the repository itself writes references of all of them.
-constexpr std::array kDatasets{"DHCP", "DHCPv6", "DNS", "ICMP", "MAC", "NTP", "SIPSERVER",
-                               "SMB",  "SMBBROWSER", "SSH", "SSL", "TCP", "WEBSERVER", "WEBUSERAGENT"};
+constexpr std::array kDatasets{"DHCP", "DHCPv6",     "DNS", "ICMP", "MAC", "NTP",       "SIPSERVER",
+                               "SMB",  "SMBBROWSER", "SSH", "SSL",  "TCP", "WEBSERVER", "WEBUSERAGENT"};
 constexpr std::array kSslTestTypes{"ja3", "ja3s", "ja4", "ja4s", "ja4h", "ja4l", "ja4x", "ja4ssh"};
 // The picker lists options only for the option-list field types.
 constexpr std::span<const char *const> kDhcpPickerTypes{kDhcpFieldTypes.data(), 2};
@@ -50,8 +51,12 @@ constexpr TestControl edit(const char *name, const char *label, TestField field)
 constexpr TestControl dropDown(const char *name, const char *label, TestField field,
                                std::span<const char *const> entries, const char *defaultValue = "")
 {
-    return TestControl{
-        .name = name, .label = label, .kind = K::DropDown, .field = field, .entries = entries, .defaultValue = defaultValue};
+    return TestControl{.name = name,
+                       .label = label,
+                       .kind = K::DropDown,
+                       .field = field,
+                       .entries = entries,
+                       .defaultValue = defaultValue};
 }
 constexpr TestControl pickerEdit(const char *name, const char *label, TestField field, Picker picker,
                                  std::span<const char *const> pickerForTypes = {})
@@ -137,8 +142,8 @@ constexpr std::array kIcmpChecks{
     nonEmpty("ICMPChecksumEdit", "The ICMP checksum value must be non-empty."),
     TestCheck{CheckKind::Ttl, "ICMPTTLEdit", "The IP TTL value must be 2-255."},
 };
-constexpr std::array kIcmpFind{F::Weight,       F::MatchType,    F::ICMPType, F::ICMPCode, F::ICMPID,
-                               F::ICMPSeq,      F::ICMPChecksum, F::ICMPData, F::ICMPTTL};
+constexpr std::array kIcmpFind{F::Weight,  F::MatchType,    F::ICMPType, F::ICMPCode, F::ICMPID,
+                               F::ICMPSeq, F::ICMPChecksum, F::ICMPData, F::ICMPTTL};
 
 // A MAC test matches a prefix: "partial", and a lower weight from the main window.
 constexpr std::array kMacControls{
@@ -166,10 +171,14 @@ constexpr std::array kNtpControls{
                 .part = FieldPart::BeforeSemicolon,
                 .entries = kNtpModes,
                 .defaultValue = "client"},
-    TestControl{
-        .name = "NTPSignatureEdit", .label = "NTP signature :", .kind = K::Edit, .field = F::NTP, .part = FieldPart::AfterSemicolon},
+    TestControl{.name = "NTPSignatureEdit",
+                .label = "NTP signature :",
+                .kind = K::Edit,
+                .field = F::NTP,
+                .part = FieldPart::AfterSemicolon},
 };
-constexpr std::array kNtpChecks{kWeightCheck, nonEmpty("NTPSignatureEdit", "The NTP signature value must be non-empty.")};
+constexpr std::array kNtpChecks{kWeightCheck,
+                                nonEmpty("NTPSignatureEdit", "The NTP signature value must be non-empty.")};
 constexpr std::array kNtpFind{F::Weight, F::MatchType, F::NTP};
 
 // No weight and no match type: a reference records where a fingerprint came from.
@@ -196,9 +205,9 @@ constexpr std::array kRepositoryControls{
 };
 constexpr std::array kRepositoryChecks{nonEmpty("DatasetComboBox", "The dataset value must be non-empty.")};
 // Weight and match type are searched for every category; a reference leaves them empty.
-constexpr std::array kRepositoryFind{F::Weight,       F::MatchType,    F::Dataset,        F::Created,
-                                     F::LastUpdated,  F::Author,       F::LastEditedBy,   F::LastEditedWith,
-                                     F::FingerprintLastUpdated};
+constexpr std::array kRepositoryFind{F::Weight,       F::MatchType,      F::Dataset,
+                                     F::Created,      F::LastUpdated,    F::Author,
+                                     F::LastEditedBy, F::LastEditedWith, F::FingerprintLastUpdated};
 
 constexpr std::array kSmbControls{
     kWeight,
@@ -271,8 +280,8 @@ constexpr SingleValueForm kSsh =
     singleValue("SSHSignatureEdit", "SSH signature :", F::SSH, "The SSH signature value must be non-empty.");
 constexpr SingleValueForm kWebServer =
     singleValue("WebServerEdit", "Web server :", F::WebServer, "The web server value must be non-empty.");
-constexpr SingleValueForm kWebUserAgent = singleValue("WebUserAgentEdit", "Web user agent :", F::WebUserAgent,
-                                                      "The web user agent value must be non-empty.");
+constexpr SingleValueForm kWebUserAgent =
+    singleValue("WebUserAgentEdit", "Web user agent :", F::WebUserAgent, "The web user agent value must be non-empty.");
 
 constexpr TestForm form(const char *name, const SingleValueForm &single)
 {
@@ -322,11 +331,16 @@ bool passes(const TestCheck &check, const TestForm &form, const QStringList &val
     const QString value = values.value(controlIndex(form, check.control));
     const QString other = check.other ? values.value(controlIndex(form, check.other)) : QString();
     switch (check.kind) {
-    case CheckKind::Weight: return isValidWeight(value);
-    case CheckKind::NonEmpty: return !value.isEmpty();
-    case CheckKind::Ttl: return (check.when && other != QLatin1StringView(check.when)) || isValidTtl(value);
-    case CheckKind::NotBothEmpty: return !value.isEmpty() || !other.isEmpty();
-    case CheckKind::NotBothGiven: return value.isEmpty() || other.isEmpty();
+    case CheckKind::Weight:
+        return isValidWeight(value);
+    case CheckKind::NonEmpty:
+        return !value.isEmpty();
+    case CheckKind::Ttl:
+        return (check.when && other != QLatin1StringView(check.when)) || isValidTtl(value);
+    case CheckKind::NotBothEmpty:
+        return !value.isEmpty() || !other.isEmpty();
+    case CheckKind::NotBothGiven:
+        return value.isEmpty() || other.isEmpty();
     }
     return true;
 }
@@ -335,9 +349,12 @@ QString partOf(const QString &value, FieldPart part)
 {
     const qsizetype semicolon = value.indexOf(u';');
     switch (part) {
-    case FieldPart::Whole: break;
-    case FieldPart::BeforeSemicolon: return semicolon < 0 ? value : value.left(semicolon);
-    case FieldPart::AfterSemicolon: return semicolon < 0 ? QString() : value.mid(semicolon + 1);
+    case FieldPart::Whole:
+        break;
+    case FieldPart::BeforeSemicolon:
+        return semicolon < 0 ? value : value.left(semicolon);
+    case FieldPart::AfterSemicolon:
+        return semicolon < 0 ? QString() : value.mid(semicolon + 1);
     }
     return value;
 }
@@ -354,9 +371,12 @@ QString testDialogCaption(Category category, DialogMode mode)
     const TestForm &form = testFormOf(category);
     const QString subject = QLatin1StringView(form.name) + u' ' + QLatin1StringView(form.noun);
     switch (mode) {
-    case DialogMode::View: return tr("Fingerprint %1 Properties").arg(subject);
-    case DialogMode::Add: return tr("Add Fingerprint %1").arg(subject);
-    case DialogMode::Modify: return tr("Modify Fingerprint %1").arg(subject);
+    case DialogMode::View:
+        return tr("Fingerprint %1 Properties").arg(subject);
+    case DialogMode::Add:
+        return tr("Add Fingerprint %1").arg(subject);
+    case DialogMode::Modify:
+        return tr("Modify Fingerprint %1").arg(subject);
     }
     return QString();
 }
@@ -379,8 +399,12 @@ QStringList defaultControlValues(Category category, bool fromFingerprintDialog, 
     QStringList values;
     for (const TestControl &control : testFormOf(category).controls) {
         switch (control.defaultSource) {
-        case DefaultSource::DefaultAuthor: values.append(defaultAuthor); break;
-        case DefaultSource::ProgramTitle: values.append(kProgramTitle); break;
+        case DefaultSource::DefaultAuthor:
+            values.append(defaultAuthor);
+            break;
+        case DefaultSource::ProgramTitle:
+            values.append(kProgramTitle);
+            break;
         case DefaultSource::Text:
             values.append(QLatin1StringView(fromFingerprintDialog && control.defaultInFingerprintDialog
                                                 ? control.defaultInFingerprintDialog
@@ -389,6 +413,42 @@ QStringList defaultControlValues(Category category, bool fromFingerprintDialog, 
         }
     }
     return values;
+}
+
+void storeControlValues(Category category, const QStringList &values, TestData &test)
+{
+    const auto controls = testFormOf(category).controls;
+    QString before;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QString value = values.value(qsizetype(i));
+        switch (controls[i].part) {
+        case FieldPart::Whole:
+            test.setValue(controls[i].field, value);
+            break;
+        case FieldPart::BeforeSemicolon:
+            before = value;
+            break;
+        case FieldPart::AfterSemicolon:
+            test.setValue(controls[i].field, before + u';' + value);
+            break;
+        }
+    }
+}
+
+QString loadProblem(Category category, const QStringList &values)
+{
+    const auto controls = testFormOf(category).controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QString value = values.value(qsizetype(i));
+        bool ok = true;
+        if (controls[i].kind == ControlKind::SpinEdit)
+            value.toInt(&ok);
+        if (!ok)
+            return tr("'%1' is not a valid integer value").arg(value);
+        if (controls[i].kind == ControlKind::DatePicker && !value.isEmpty() && !parseProgramDate(value))
+            return tr("'%1' is not a valid date").arg(value);
+    }
+    return QString();
 }
 
 QString validateTestValues(Category category, const QStringList &values)

@@ -86,6 +86,14 @@ QStringList loadedControlValues(Category category, const TestData &test);
 // The control values of a new test. fromFingerprintDialog picks that dialog's defaults.
 QStringList defaultControlValues(Category category, bool fromFingerprintDialog, const QString &defaultAuthor);
 
+// The values read back into a test: each control's value into its field; NTP's mode and
+// signature joined with ";" even when one of them is empty.
+void storeControlValues(Category category, const QStringList &values, TestData &test);
+
+// A loaded value a dialog cannot show: a weight or TTL that is no integer, a date that is no
+// date. The message names the value; empty when every value can be shown.
+QString loadProblem(Category category, const QStringList &values);
+
 // The message of the first check that fails, or an empty text when the values pass.
 QString validateTestValues(Category category, const QStringList &values);
 

@@ -9,6 +9,7 @@
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
 #include "gui/window/fingerprint_list_model.h"
+#include "gui/window/test_commands.h"
 #include "gui/window/test_list_model.h"
 
 #include <QApplication>
@@ -112,6 +113,11 @@ void ListController::createTestMenu()
     testAddModify_ = addItem(testMenu_, tr("Add"), "TestAddModifyItem");
     testDelete_ = addItem(testMenu_, tr("Delete"), "TestDeleteItem");
 
+    testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window());
+    testCommands_->setParent(this);
+    connect(testProperties_, &QAction::triggered, testCommands_, &TestCommands::viewProperties);
+    connect(testAddModify_, &QAction::triggered, testCommands_, &TestCommands::addOrModify);
+    connect(tests_, &ListView::listDoubleClicked, this, &ListController::openTest);
     connect(testClear_, &QAction::triggered, this, &ListController::clearTests);
     connect(testDelete_, &QAction::triggered, this, &ListController::deleteTests);
     attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
@@ -145,8 +151,23 @@ void ListController::updateTestMenu()
     testFind_->setEnabled(state.findEnabled);
     testClear_->setEnabled(state.clearEnabled);
     testDelete_->setEnabled(state.deleteEnabled);
-    testProperties_->setEnabled(false);
-    testAddModify_->setEnabled(false);
+    testProperties_->setEnabled(state.propertiesEnabled);
+    testAddModify_->setEnabled(state.addModifyEnabled);
+}
+
+void ListController::openTest()
+{
+    switch (testDoubleClickAction(tests_->selectedRowCount(), testModel_->fingerprint() >= 0,
+                                  context_.options.handleDoubleClicksAsPropertiesDisplay)) {
+    case ListAction::Properties:
+        testCommands_->viewProperties();
+        break;
+    case ListAction::AddOrModify:
+        testCommands_->addOrModify();
+        break;
+    case ListAction::None:
+        break;
+    }
 }
 
 ListView *ListController::activeList() const
@@ -220,6 +241,12 @@ bool ListController::eventFilter(QObject *watched, QEvent *event)
         return true;
     case ListKeyCommand::Delete:
         isFingerprints ? deleteFingerprints() : deleteTests();
+        return true;
+    case ListKeyCommand::Open:
+        // The fingerprint dialog comes with its own work; the list keeps the key meanwhile.
+        if (isFingerprints)
+            break;
+        openTest();
         return true;
     case ListKeyCommand::None:
         break;

@@ -7,13 +7,15 @@
 class FingerprintListModel;
 class QAction;
 class QMenu;
+class TestCommands;
 class TestListModel;
 class ListView;
 
 // The two lists of the main window: the test pane following the fingerprint selection, the
 // popup menus with their enabling, Delete and Clear, the keys of a focused list and the Find
-// command. Double-click and Enter open the fingerprint and test dialogs, which come with the
-// editing work (their decisions are in list_commands.h).
+// command. On the test pane, Properties, Add/Modify, double-click and Enter open the test
+// dialogs (TestCommands); the fingerprint dialog comes with its own work. The decisions are
+// in list_commands.h.
 class ListController : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ private:
     void updateFingerprintMenu();
     void updateTestMenu();
     void showTestsOfSelection();
+    // Double-click or Enter on the test pane.
+    void openTest();
 
     CommandContext context_;
     ListView *fingerprints_;
@@ -61,6 +65,7 @@ private:
     QAction *fingerprintAddModify_ = nullptr;
     QAction *fingerprintDelete_ = nullptr;
 
+    TestCommands *testCommands_ = nullptr;
     QMenu *testMenu_ = nullptr;
     QAction *testProperties_ = nullptr;
     QAction *testFind_ = nullptr;

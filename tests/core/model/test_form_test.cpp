@@ -32,9 +32,9 @@ TEST(TestForm, EveryCategoryIsConsistent)
 
 TEST(TestForm, CaptionsOfTheThreeModes)
 {
-    EXPECT_EQ(testDialogCaption(Category::DHCP, DialogMode::View),
-              QStringLiteral("Fingerprint DHCP Test Properties"));
-    EXPECT_EQ(testDialogCaption(Category::SIPSERVER, DialogMode::Add), QStringLiteral("Add Fingerprint SIP Server Test"));
+    EXPECT_EQ(testDialogCaption(Category::DHCP, DialogMode::View), QStringLiteral("Fingerprint DHCP Test Properties"));
+    EXPECT_EQ(testDialogCaption(Category::SIPSERVER, DialogMode::Add),
+              QStringLiteral("Add Fingerprint SIP Server Test"));
     EXPECT_EQ(testDialogCaption(Category::SMBBROWSER, DialogMode::Modify),
               QStringLiteral("Modify Fingerprint SMB Browser Test"));
     EXPECT_EQ(testDialogCaption(Category::REPOSITORY, DialogMode::View),
@@ -122,5 +122,6 @@ TEST(TestForm, DefaultsOfANewTest)
     EXPECT_EQ(defaultControlValues(Category::ICMP, true, me).last(), QString());
     EXPECT_EQ(defaultControlValues(Category::NTP, false, me), texts({"5", "exact", "client", ""}));
     EXPECT_EQ(defaultControlValues(Category::SSL, false, me), texts({"5", "exact", "ja4", ""}));
-    EXPECT_EQ(defaultControlValues(Category::REPOSITORY, false, me), texts({"", "", "", "me@x", "me@x", "Tessaly", ""}));
+    EXPECT_EQ(defaultControlValues(Category::REPOSITORY, false, me),
+              texts({"", "", "", "me@x", "me@x", "Tessaly", ""}));
 }

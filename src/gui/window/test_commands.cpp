@@ -1,0 +1,80 @@
+#include "gui/window/test_commands.h"
+
+#include "core/model/document_edits.h"
+#include "core/model/fingerprint_document.h"
+#include "core/model/test_form.h"
+#include "core/platform/services.h"
+#include "core/platform/user_prompts.h"
+#include "core/settings/options.h"
+#include "gui/dialogs/test_dialog.h"
+#include "gui/widgets/list_view.h"
+#include "gui/window/test_list_model.h"
+
+TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model,
+                           QWidget *dialogParent)
+    : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent)
+{
+}
+
+TestCommands::~TestCommands() = default;
+
+TestDialog &TestCommands::dialogFor(Category category)
+{
+    TestDialog *&dialog = dialogs_[std::size_t(category)];
+    if (!dialog)
+        dialog = new TestDialog(category, *context_.services.prompts, dialogParent_);
+    return *dialog;
+}
+
+bool TestCommands::loadRow(TestDialog &dialog, int row)
+{
+    const int fingerprint = model_->fingerprint();
+    const std::vector<int> indexes = model_->testIndexes({row});
+    if (fingerprint < 0 || indexes.empty())
+        return false;
+    const Category category = context_.document.category();
+    const QStringList values =
+        loadedControlValues(category, context_.document.at(fingerprint).tests()[std::size_t(indexes.front())]);
+    // A value the controls cannot hold stops here, before anything is shown.
+    const QString problem = loadProblem(category, values);
+    if (!problem.isEmpty()) {
+        context_.services.prompts->error(problem);
+        return false;
+    }
+    dialog.setValues(values);
+    return true;
+}
+
+void TestCommands::addOrModify()
+{
+    const int fingerprint = model_->fingerprint();
+    if (fingerprint < 0)
+        return;
+    const Category category = context_.document.category();
+    TestDialog &dialog = dialogFor(category);
+    const std::vector<int> rows = tests_->selectedRowsInOrder();
+    const bool modify = rows.size() == 1;
+    dialog.setMode(modify ? DialogMode::Modify : DialogMode::Add);
+    if (modify) {
+        if (!loadRow(dialog, rows.front()))
+            return;
+    } else {
+        dialog.setValues(defaultControlValues(category, false, context_.options.defaultAuthorEmailAddress));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int testIndex = modify ? model_->testIndexes(rows).front() : -1;
+    storeTest(context_.document, fingerprint, testIndex, dialog.values(), context_.services);
+    context_.window.updateStatusBar();
+}
+
+void TestCommands::viewProperties()
+{
+    const int row = tests_->firstSelectedRow();
+    if (row < 0)
+        return;
+    TestDialog &dialog = dialogFor(context_.document.category());
+    dialog.setMode(DialogMode::View);
+    if (loadRow(dialog, row))
+        dialog.exec();
+}
