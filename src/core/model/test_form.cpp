@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -326,10 +327,29 @@ bool inRange(const QString &text, int minimum, int maximum)
     return ok && value >= minimum && value <= maximum;
 }
 
-bool passes(const TestCheck &check, const TestForm &form, const QStringList &values)
+// The controls a check reads, looked up once per form: checks run for every test of a file.
+struct CheckedControls {
+    int control;
+    int other;
+};
+const std::vector<CheckedControls> &checkedControlsOf(Category category)
 {
-    const QString value = values.value(controlIndex(form, check.control));
-    const QString other = check.other ? values.value(controlIndex(form, check.other)) : QString();
+    static const std::array<std::vector<CheckedControls>, kCategoryCount> all = [] {
+        std::array<std::vector<CheckedControls>, kCategoryCount> result;
+        for (std::size_t i = 0; i < kForms.size(); ++i) {
+            for (const TestCheck &check : kForms[i].checks)
+                result[i].push_back({controlIndex(kForms[i], check.control),
+                                     check.other ? controlIndex(kForms[i], check.other) : -1});
+        }
+        return result;
+    }();
+    return all[std::size_t(category)];
+}
+
+bool passes(const TestCheck &check, const CheckedControls &controls, const QStringList &values)
+{
+    const QString &value = values.at(controls.control);
+    const QString other = controls.other >= 0 ? values.at(controls.other) : QString();
     switch (check.kind) {
     case CheckKind::Weight:
         return isValidWeight(value);
@@ -384,6 +404,7 @@ QString testDialogCaption(Category category, DialogMode mode)
 QStringList loadedControlValues(Category category, const TestData &test)
 {
     QStringList values;
+    values.reserve(qsizetype(testFormOf(category).controls.size()));
     for (const TestControl &control : testFormOf(category).controls) {
         const QString value = partOf(test.value(control.field), control.part);
         const bool listed = control.kind != ControlKind::DropDown ||
@@ -454,9 +475,12 @@ QString loadProblem(Category category, const QStringList &values)
 QString validateTestValues(Category category, const QStringList &values)
 {
     const TestForm &form = testFormOf(category);
-    for (const TestCheck &check : form.checks) {
-        if (!passes(check, form, values))
-            return tr(check.message);
+    if (values.size() < qsizetype(form.controls.size()))
+        return QString();
+    const std::vector<CheckedControls> &controls = checkedControlsOf(category);
+    for (std::size_t i = 0; i < form.checks.size(); ++i) {
+        if (!passes(form.checks[i], controls[i], values))
+            return tr(form.checks[i].message);
     }
     return QString();
 }
