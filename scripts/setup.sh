@@ -12,6 +12,9 @@ TESSALY_PACKAGES=(
 # The tools of the codebase checks (test.sh and CI), pinned: another version formats or
 # names some constructs differently.
 TESSALY_CHECK_PACKAGES=(clang-format-14 clang-tidy-14)
+# What CI's install checks use (scripts/check_install.sh): the desktop entry and metainfo
+# validators and the Debian package tools (dpkg-shlibdeps finds the runtime dependencies).
+TESSALY_INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
 
 tessaly_install_packages() {
   local missing=()

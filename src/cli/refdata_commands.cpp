@@ -32,7 +32,7 @@ int convert(const CliArguments &arguments, CliContext &context)
         return converter.convert(arguments.positional[1], arguments.positional[2], true, prompts, {}) ? ExitOk
                                                                                                       : ExitFailed;
     }
-    context.err << "tessaly-cli convert: unknown registry kind " << kind << " (dhcp, icmp, oui or csv)\n";
+    context.err << "tessaly-cli: convert: unknown registry kind " << kind << " (dhcp, icmp, oui or csv)\n";
     return ExitUsage;
 }
 
@@ -45,7 +45,7 @@ bool loadDefinitionFile(FlatFile &file, const QString &fileName, CliContext &con
         reason = QStringLiteral("The file does not exist.");
     else if (file.initialize(&reason))
         return true;
-    context.err << StderrPrompts::oneLine(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';
+    context.err << StderrPrompts::message(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';
     return false;
 }
 

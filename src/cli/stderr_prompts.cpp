@@ -2,6 +2,6 @@
 
 void StderrPrompts::write(const QString &text)
 {
-    stream_ << oneLine(text) << '\n';
+    stream_ << message(text) << '\n';
     stream_.flush();
 }

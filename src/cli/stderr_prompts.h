@@ -4,8 +4,9 @@
 
 #include <QTextStream>
 
-// The command-line tool's message boxes: each message is one line on the error stream.
-// Nobody is there to answer, so questions are written and answered No.
+// The command-line tool's message boxes: each message is one line on the error stream, after
+// the program's name as GNU tools do. Nobody is there to answer, so questions are written
+// and answered No.
 class StderrPrompts final : public UserPrompts {
 public:
     explicit StderrPrompts(QTextStream &stream) : stream_(stream) {}
@@ -25,8 +26,9 @@ public:
     }
     void searchResults(const QString &text) override { write(text); }
 
-    // A box's second line is joined with a carriage return; on a terminal it becomes a blank.
-    static QString oneLine(QString text) { return text.replace(u'\r', u' '); }
+    // The line for a box's text: its second line is joined with a carriage return, which on
+    // a terminal becomes a blank.
+    static QString message(QString text) { return QStringLiteral("tessaly-cli: ") + text.replace(u'\r', u' '); }
 
 private:
     void write(const QString &text);

@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 #include "support/test_environment.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +46,7 @@ TEST(Cli, ResaveMergesIntoTheStartDocument)
     const CliRun run =
         runTool({QStringLiteral("resave"), input, output, QStringLiteral("--author"), QStringLiteral("me@x.org")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, QStringLiteral("Duplicate fingerprint OS (\"a\").\n"));
+    EXPECT_EQ(run.err, QStringLiteral("tessaly-cli: Duplicate fingerprint OS (\"a\").\n"));
     const QByteArray written = TestFolder::read(output);
     EXPECT_TRUE(
         written.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DHCP created=\"2026-12-12\" "
@@ -77,16 +80,18 @@ TEST(Cli, FailuresAndUsage)
         {{QStringLiteral("resave"), broken, QStringLiteral("--bogus")}, 2},
         {{QStringLiteral("export-csv"), broken}, 2},
         {{QStringLiteral("frobnicate")}, 2},
+        {{QStringLiteral("help"), QStringLiteral("frobnicate")}, 2},
+        {{QStringLiteral("convert"), QStringLiteral("zip"), broken, output}, 2},
         {{}, 2},
     };
     for (const Case &c : cases) {
         const CliRun run = runTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
-        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("tessaly-cli: "))) << run.err.toStdString();
         EXPECT_EQ(TestFolder::read(output), QByteArray("untouched"));
     }
     const CliRun missing = runTool({QStringLiteral("resave"), folder.path(QStringLiteral("absent.xml"))});
-    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Cannot open \"")));
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tessaly-cli: Cannot open \"")));
     EXPECT_FALSE(missing.err.contains(u'\r'));
 
     const QString good = folder.write(QStringLiteral("good.xml"), "<fingerprints/>");
@@ -117,6 +122,35 @@ TEST(Cli, HelpForTheToolAndEachCommand)
     const CliRun command = runTool({QStringLiteral("export-csv"), QStringLiteral("--help")});
     EXPECT_EQ(command.exitCode, 0);
     EXPECT_TRUE(command.out.startsWith(QStringLiteral("Usage: tessaly-cli export-csv IN OUT")));
+
+    // "help COMMAND" is "COMMAND --help", for every command.
+    for (const auto group : {documentCommands(), refdataCommands()}) {
+        for (const CliCommand &each : group) {
+            const QString name = QString::fromLatin1(each.name);
+            const CliRun viaHelp = runTool({QStringLiteral("help"), name});
+            EXPECT_EQ(viaHelp.exitCode, 0) << each.name;
+            EXPECT_EQ(viaHelp.out, runTool({name, QStringLiteral("--help")}).out) << each.name;
+        }
+    }
+    const CliRun version = runTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("tessaly-cli " TESSALY_VERSION "\n")));
+}
+
+TEST(Cli, DoubleDashEndsTheOptions)
+{
+    TestFolder folder;
+    const QString input = folder.write(QStringLiteral("--author"), kFragment);
+    const QString output = folder.path(QStringLiteral("--help"));
+    // Relative names, so they look like options.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(input).absolutePath());
+    const CliRun run = runTool(
+        {QStringLiteral("export-csv"), QStringLiteral("--"), QStringLiteral("--author"), QStringLiteral("--help")});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(TestFolder::read(output).contains("\"a\""));
+    EXPECT_EQ(TestFolder::read(input), kFragment);
 }
 
 TEST(Cli, CheckReportsWhatTheDialogsWouldRefuse)

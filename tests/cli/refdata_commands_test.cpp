@@ -45,7 +45,7 @@ TEST(RefdataCli, ConvertsAndReportsWhatWasNotWritten)
     const QString missing = folder.path(s("gone.txt"));
     run = cli({s("convert"), s("dhcp"), missing, output});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err, s("Cannot convert \"%1\". The file has been deleted or moved.\n").arg(missing));
+    EXPECT_EQ(run.err, s("tessaly-cli: Cannot convert \"%1\". The file has been deleted or moved.\n").arg(missing));
 
     const QString csv = folder.write(s("bad.csv"), "Registry,Assignment\r\n");
     EXPECT_EQ(cli({s("convert"), s("csv"), csv, output}).exit, 1);

@@ -338,8 +338,8 @@ const std::vector<CheckedControls> &checkedControlsOf(Category category)
         std::array<std::vector<CheckedControls>, kCategoryCount> result;
         for (std::size_t i = 0; i < kForms.size(); ++i) {
             for (const TestCheck &check : kForms[i].checks)
-                result[i].push_back({controlIndex(kForms[i], check.control),
-                                     check.other ? controlIndex(kForms[i], check.other) : -1});
+                result[i].push_back(
+                    {controlIndex(kForms[i], check.control), check.other ? controlIndex(kForms[i], check.other) : -1});
         }
         return result;
     }();

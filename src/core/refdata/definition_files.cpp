@@ -1,5 +1,6 @@
 #include "core/refdata/definition_files.h"
 
+#include "core/platform/program_info.h"
 #include "core/refdata/reference_files.h"
 
 void DefinitionFiles::locate(const QString &commonDefFilesPath, const QString &defFilesPath,

@@ -64,17 +64,6 @@ QStringList shippedDefinitionFileNames()
             QStringLiteral("Vendors.def"),     QStringLiteral("OSClasses.def"),     QStringLiteral("DeviceTypes.def")};
 }
 
-QString shippedDataFolder(const QString &programFolder)
-{
-    const QString candidates[] = {programFolder + QStringLiteral("/data/"),
-                                  programFolder + QStringLiteral("/../share/tessaly/")};
-    for (const QString &folder : candidates) {
-        if (QFileInfo::exists(folder + kDataFileList))
-            return QDir::cleanPath(folder) + u'/';
-    }
-    return QString();
-}
-
 bool provideSharedDefinitionFiles(const QString &shippedFolder, const QString &commonDefFilesPath, QString *error)
 {
     bool ok = true;

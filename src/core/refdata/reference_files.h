@@ -17,10 +17,6 @@ bool readReferenceFile(const QString &fileName, QByteArray *bytes, QString *erro
 // The definition files shipped with the program, by their file names.
 QStringList shippedDefinitionFileNames();
 
-// The folder of the shipped definition files: "data" beside the program, else the shared
-// data folder of an installation ("<prefix>/share/tessaly"). Empty when neither exists.
-QString shippedDataFolder(const QString &programFolder);
-
 // Copies every shipped definition file that is missing in commonDefFilesPath there (the
 // folder is made when needed); existing files, the user's own, are never overwritten.
 // Returns false with the reason in *error when a copy fails.

@@ -1,6 +1,7 @@
 #include "gui/dialogs/about_box.h"
 
 #include "core/platform/process_memory.h"
+#include "core/platform/program_info.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -24,10 +25,11 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     text->setText(tr("<h2>Tessaly %1</h2>"
                      "<p>An editor for XML files of network fingerprints.</p>"
                      "<p>Qt %2 (built with %3)<br>%4, %5<br>Memory in use: %6</p>"
-                     "<p><a href=\"https://tessaly.example.org\">https://tessaly.example.org</a></p>")
+                     "<p>Licence: <a href=\"%7\">%8</a></p>")
                       .arg(QStringLiteral(TESSALY_VERSION), QString::fromLatin1(qVersion()),
                            QStringLiteral(QT_VERSION_STR), QSysInfo::prettyProductName(),
-                           QSysInfo::currentCpuArchitecture(), memoryText));
+                           QSysInfo::currentCpuArchitecture(), memoryText, QString::fromLatin1(kLicenceUrl),
+                           QString::fromLatin1(kLicenceName)));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));

@@ -2,6 +2,7 @@
 
 #include "core/lists/control_helpers.h"
 #include "core/model/repository_file.h"
+#include "core/platform/program_info.h"
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
@@ -454,8 +455,8 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::showReleaseNotes()
 {
-    const QString notes = QDir(programFolder_).filePath(QStringLiteral("tessaly.txt"));
-    if (QFileInfo(notes).isFile())
+    const QString notes = shippedFilePath(programFolder_, QStringLiteral("tessaly.txt"));
+    if (!notes.isEmpty())
         shellOpen(*services_.shell, notes);
 }
 

@@ -10,8 +10,7 @@
 #include "gui/widgets/list_view.h"
 #include "gui/window/test_list_model.h"
 
-TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model,
-                           QWidget *dialogParent)
+TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent)
     : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent)
 {
 }

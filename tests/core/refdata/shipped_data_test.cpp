@@ -1,3 +1,4 @@
+#include "core/platform/program_info.h"
 #include "core/refdata/flat_file.h"
 #include "core/refdata/reference_files.h"
 #include "core/refdata/vendor_lookup.h"

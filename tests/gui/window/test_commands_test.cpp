@@ -26,10 +26,18 @@ QStringList validValues(Category category)
     for (const TestControl &control : testFormOf(category).controls) {
         ++n;
         switch (control.kind) {
-        case ControlKind::SpinEdit: values.append(QString::number(control.maximum)); break;
-        case ControlKind::DropDown: values.append(QString::fromUtf8(control.entries.front())); break;
-        case ControlKind::DatePicker: values.append(QStringLiteral("2024-02-0%1").arg(n)); break;
-        default: values.append(QStringLiteral("v%1 <&>").arg(n)); break;
+        case ControlKind::SpinEdit:
+            values.append(QString::number(control.maximum));
+            break;
+        case ControlKind::DropDown:
+            values.append(QString::fromUtf8(control.entries.front()));
+            break;
+        case ControlKind::DatePicker:
+            values.append(QStringLiteral("2024-02-0%1").arg(n));
+            break;
+        default:
+            values.append(QStringLiteral("v%1 <&>").arg(n));
+            break;
         }
     }
     if (category == Category::SMB)
@@ -53,7 +61,8 @@ protected:
     }
     void clickRow(ListView *list, int row)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
     QStringList row(int index) const
     {
@@ -144,5 +153,6 @@ TEST_F(TestEditingTest, AStoredValueTheDialogCannotShowStopsTheOpening)
     tests->selectionModel()->select(tests->model()->index(0, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     trigger("TestPropertiesItem"); // no dialog: a stray one would fail the test
-    EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{QStringLiteral("'five' is not a valid integer value")});
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("'five' is not a valid integer value")});
 }
