@@ -1,9 +1,9 @@
 #include "core/model/document_check.h"
 
 #include "core/model/fingerprint_document.h"
+#include "core/model/fingerprint_edit.h"
 #include "core/model/test_form.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 QList<CheckFailure> checkDocument(const FingerprintDocument &document)
@@ -13,12 +13,9 @@ QList<CheckFailure> checkDocument(const FingerprintDocument &document)
     const Category category = document.category();
     for (const Fingerprint &fingerprint : document.fingerprints()) {
         const QString name = fingerprint.value(FingerprintField::Name);
-        if (name.isEmpty()) {
-            failures.append(
-                {name, 0, QCoreApplication::translate("Check", "The fingerprint name value must be non-empty.")});
-        } else if (names.contains(name)) {
-            failures.append({name, 0, QCoreApplication::translate("Check", "The fingerprint name already exists.")});
-        }
+        const QString problem = fingerprintNameProblem(name, names.contains(name));
+        if (!problem.isEmpty())
+            failures.append({name, 0, problem});
         names.insert(name);
         int position = 0;
         for (const TestData &test : fingerprint.tests()) {

@@ -17,7 +17,7 @@ bool readDate(const QString &text, const QDate &today, QDate *date, bool *blank,
     }
     const std::optional<QDate> parsed = parseProgramDate(text);
     if (!parsed) {
-        *error = QCoreApplication::translate("FileProperties", "'%1' is not a valid date").arg(text);
+        *error = notADateMessage(text);
         return false;
     }
     *date = *parsed;

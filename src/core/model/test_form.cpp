@@ -467,7 +467,7 @@ QString loadProblem(Category category, const QStringList &values)
         if (!ok)
             return tr("'%1' is not a valid integer value").arg(value);
         if (controls[i].kind == ControlKind::DatePicker && !value.isEmpty() && !parseProgramDate(value))
-            return tr("'%1' is not a valid date").arg(value);
+            return notADateMessage(value);
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #include "core/platform/clock.h"
 
+#include <QCoreApplication>
+
 #include <QList>
 
 QDate SystemClock::today() const
@@ -10,6 +12,11 @@ QDate SystemClock::today() const
 QString isoDate(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString notADateMessage(const QString &text)
+{
+    return QCoreApplication::translate("Clock", "'%1' is not a valid date").arg(text);
 }
 
 std::optional<QDate> parseProgramDate(QStringView text)

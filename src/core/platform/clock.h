@@ -25,3 +25,5 @@ QString isoDate(const QDate &date);
 // year-month-day around "-" (one- or two-digit parts allowed, a two-digit year is 20yy);
 // none when the text is no valid date.
 std::optional<QDate> parseProgramDate(QStringView text);
+// What a control that holds dates says of a text that is none.
+QString notADateMessage(const QString &text);

@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
+#include "gui/window/fingerprint_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/test_commands.h"
 #include "gui/window/test_list_model.h"
@@ -85,6 +86,12 @@ void ListController::createFingerprintMenu()
     fingerprintAddModify_ = addItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
     fingerprintDelete_ = addItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
 
+    fingerprintCommands_ =
+        new FingerprintCommands(context_, fingerprints_, fingerprintModel_, testModel_, fingerprints_->window());
+    fingerprintCommands_->setParent(this);
+    connect(fingerprintProperties_, &QAction::triggered, fingerprintCommands_, &FingerprintCommands::viewProperties);
+    connect(fingerprintAddModify_, &QAction::triggered, fingerprintCommands_, &FingerprintCommands::addOrModify);
+    connect(fingerprints_, &ListView::listDoubleClicked, this, &ListController::openFingerprint);
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
     attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
@@ -123,8 +130,7 @@ void ListController::createTestMenu()
     attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
 }
 
-// Properties, Add/Modify, copy, export, mail and paste open windows that are not part of the
-// editor yet: their items show their state but stay disabled.
+// Copy, export, mail and paste are not part of the editor yet: their items stay disabled.
 void ListController::updateFingerprintMenu()
 {
     const ListPopupState state =
@@ -135,8 +141,9 @@ void ListController::updateFingerprintMenu()
     fingerprintFind_->setEnabled(state.findEnabled);
     fingerprintClear_->setEnabled(state.clearEnabled);
     fingerprintDelete_->setEnabled(state.deleteEnabled);
-    for (QAction *later : {fingerprintProperties_, fingerprintAddModify_, copyFingerprint_, exportFingerprint_,
-                           mailFingerprint_, pasteFingerprint_})
+    fingerprintProperties_->setEnabled(state.propertiesEnabled);
+    fingerprintAddModify_->setEnabled(state.addModifyEnabled);
+    for (QAction *later : {copyFingerprint_, exportFingerprint_, mailFingerprint_, pasteFingerprint_})
         later->setEnabled(false);
     pasteFromRepository_->setEnabled(false);
 }
@@ -153,6 +160,26 @@ void ListController::updateTestMenu()
     testDelete_->setEnabled(state.deleteEnabled);
     testProperties_->setEnabled(state.propertiesEnabled);
     testAddModify_->setEnabled(state.addModifyEnabled);
+}
+
+void ListController::addFingerprint()
+{
+    fingerprintCommands_->add();
+}
+
+void ListController::openFingerprint()
+{
+    switch (fingerprintDoubleClickAction(fingerprints_->selectedRowCount(),
+                                         context_.options.handleDoubleClicksAsPropertiesDisplay)) {
+    case ListAction::Properties:
+        fingerprintCommands_->viewProperties();
+        break;
+    case ListAction::AddOrModify:
+        fingerprintCommands_->addOrModify();
+        break;
+    case ListAction::None:
+        break;
+    }
 }
 
 void ListController::openTest()
@@ -243,10 +270,7 @@ bool ListController::eventFilter(QObject *watched, QEvent *event)
         isFingerprints ? deleteFingerprints() : deleteTests();
         return true;
     case ListKeyCommand::Open:
-        // The fingerprint dialog comes with its own work; the list keeps the key meanwhile.
-        if (isFingerprints)
-            break;
-        openTest();
+        isFingerprints ? openFingerprint() : openTest();
         return true;
     case ListKeyCommand::None:
         break;

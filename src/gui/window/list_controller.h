@@ -7,15 +7,16 @@
 class FingerprintListModel;
 class QAction;
 class QMenu;
+class FingerprintCommands;
 class TestCommands;
 class TestListModel;
 class ListView;
 
 // The two lists of the main window: the test pane following the fingerprint selection, the
 // popup menus with their enabling, Delete and Clear, the keys of a focused list and the Find
-// command. On the test pane, Properties, Add/Modify, double-click and Enter open the test
-// dialogs (TestCommands); the fingerprint dialog comes with its own work. The decisions are
-// in list_commands.h.
+// command. Properties, Add/Modify, double-click and Enter open the fingerprint dialog
+// (FingerprintCommands) and the test dialogs (TestCommands). The decisions are in
+// list_commands.h.
 class ListController : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     // The test pane with the columns of the document's category and no rows.
     void rebuildTestPane();
 
+    // The toolbar's and the Tools menu's "Add": a new fingerprint whatever is selected.
+    void addFingerprint();
     void deleteFingerprints();
     void clearFingerprints();
     void deleteTests();
@@ -44,7 +47,8 @@ private:
     void updateFingerprintMenu();
     void updateTestMenu();
     void showTestsOfSelection();
-    // Double-click or Enter on the test pane.
+    // Double-click or Enter on the lists.
+    void openFingerprint();
     void openTest();
 
     CommandContext context_;
@@ -65,6 +69,7 @@ private:
     QAction *fingerprintAddModify_ = nullptr;
     QAction *fingerprintDelete_ = nullptr;
 
+    FingerprintCommands *fingerprintCommands_ = nullptr;
     TestCommands *testCommands_ = nullptr;
     QMenu *testMenu_ = nullptr;
     QAction *testProperties_ = nullptr;

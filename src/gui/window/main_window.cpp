@@ -70,6 +70,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
     listController_ =
         new ListController(commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
+    connect(addAction_, &QAction::triggered, listController_, &ListController::addFingerprint);
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -144,7 +145,7 @@ void MainWindow::createActions()
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
         action->setEnabled(false);
     // Their windows come with later work.
-    for (QAction *action : {addAction_, updateDataFilesAction_, checkForUpdatesAction_})
+    for (QAction *action : {updateDataFilesAction_, checkForUpdatesAction_})
         action->setEnabled(false);
 
     connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
