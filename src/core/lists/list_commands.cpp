@@ -41,6 +41,26 @@ ListPopupState testPopupState(int rowCount, int selectedCount, bool fingerprintS
     return state;
 }
 
+ListPopupState dialogTestPopupState(int rowCount, int selectedCount, bool dialogEditable,
+                                    bool doubleClickShowsProperties)
+{
+    ListPopupState state = commonState(rowCount, selectedCount, doubleClickShowsProperties);
+    if (!dialogEditable) {
+        state.propertiesEnabled = true;
+        state.findEnabled = true;
+        state.addModifyCaption = addModifyCaption(false);
+        state.clearEnabled = state.deleteEnabled = false;
+        return state;
+    }
+    state.addModifyEnabled = true;
+    return state;
+}
+
+ListAction dialogTestDoubleClickAction(bool dialogEditable)
+{
+    return dialogEditable ? ListAction::AddOrModify : ListAction::Properties;
+}
+
 ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties)
 {
     if (!doubleClickShowsProperties)

@@ -28,6 +28,13 @@ ListPopupState fingerprintPopupState(int rowCount, int selectedCount, bool clipb
 // fingerprintShown: the pane shows some fingerprint's tests (selected or just added).
 ListPopupState testPopupState(int rowCount, int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
+// The fingerprint dialog's own test pane: read-only while the dialog is (Properties and Find
+// only), else Add is always there.
+ListPopupState dialogTestPopupState(int rowCount, int selectedCount, bool dialogEditable,
+                                    bool doubleClickShowsProperties);
+// A double-click there views in a read-only dialog and edits otherwise, whatever the option.
+ListAction dialogTestDoubleClickAction(bool dialogEditable);
+
 // Double-click or Enter. Properties needs a selected row; with none it does nothing.
 ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShowsProperties);
 ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);

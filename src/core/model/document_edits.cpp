@@ -94,6 +94,14 @@ bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint
 int storeTest(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues,
               const Services &services)
 {
+    testIndex = storeTestValues(document, fingerprint, testIndex, controlValues);
+    document.setModified(true);
+    updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
+    return testIndex;
+}
+
+int storeTestValues(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues)
+{
     const Category category = document.category();
     if (testIndex < 0) {
         TestData test(category);
@@ -104,7 +112,5 @@ int storeTest(FingerprintDocument &document, int fingerprint, int testIndex, con
         storeControlValues(category, controlValues, document.at(fingerprint).tests()[std::size_t(testIndex)]);
         document.notifyTestChanged(fingerprint, testIndex);
     }
-    document.setModified(true);
-    updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
     return testIndex;
 }

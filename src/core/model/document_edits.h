@@ -35,6 +35,10 @@ void clearTests(FingerprintDocument &document, int fingerprint, const Services &
 bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint, const QDate &date,
                                   UserPrompts &prompts);
 
+// The test at testIndex (or, for -1, a new test at the end of the list) takes a test dialog's
+// control values; nothing else changes. Returns the test's index.
+int storeTestValues(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues);
+
 // OK of a test dialog in the main window: the test at testIndex (or, for -1, a new test at
 // the end of the list) takes the dialog's control values. The document is marked modified
 // (also without a file), then the last-updated question. Returns the test's index.

@@ -1,5 +1,6 @@
 #include "gui/dialogs/fingerprint_dialog.h"
 
+#include "core/lists/list_commands.h"
 #include "core/model/fingerprint_edit.h"
 #include "core/platform/clock.h"
 #include "core/platform/internet.h"
@@ -12,6 +13,8 @@
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dialog_buttons.h"
 #include "gui/widgets/list_view.h"
+#include "gui/widgets/menu_items.h"
+#include "gui/window/test_commands.h"
 #include "gui/window/test_list_model.h"
 
 #include <QComboBox>
@@ -20,8 +23,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -48,6 +55,21 @@ constexpr std::array<FieldPlace, kFingerprintFieldCount> kPlaces{{
     {"AuthorEdit", "Author :", 3, 1, 1},
     {"LastUpdatedDateTimePicker", "Last updated :", 3, 2, 1},
 }};
+
+// The pane's test commands touch only the dialog's copy: there is no window to refresh.
+class NoWindow final : public WindowCallbacks {
+public:
+    void updateStatusBar() override {}
+    void updateFindEnabled() override {}
+    void rebuildTestPane() override {}
+    void showOpenedDocument() override {}
+    void addRecentFile(const QString &) override {}
+    void removeRecentFile(const QString &) override {}
+    void beginLongOperation(bool) override {}
+    void endLongOperation() override {}
+};
+NoWindow noWindow;
+const QString kNoFolder;
 
 QStringList checkedSorted(const QList<CheckListEntry> &entries)
 {
@@ -127,6 +149,21 @@ FingerprintDialog::FingerprintDialog(const Services &services, const Options &op
     paneLabel_->setBuddy(pane_);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("NumberOfTestsLabel"));
+    paneCommands_ = new TestCommands(CommandContext{copy_, services_, options_, noWindow, kNoFolder}, pane_, paneModel_,
+                                     this, TestCommands::Pane::FingerprintDialog);
+    paneCommands_->setParent(this);
+    createPaneMenu();
+    // Every change of the pane counts as a change of the fingerprint.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(paneModel_, signal, this, [this] {
+            changed_ = true;
+            updateCountLabel();
+        });
+    connect(paneModel_, &QAbstractItemModel::dataChanged, this, [this] { changed_ = true; });
+    connect(paneModel_, &QAbstractItemModel::modelReset, this, [this] {
+        changed_ = true;
+        updateCountLabel();
+    });
 
     const DialogButtons buttons = addOkCancelButtons(this);
     ok_ = buttons.ok;
@@ -144,6 +181,60 @@ FingerprintDialog::~FingerprintDialog()
     // The pane's model refers to the copy, a member that goes before the children would.
     delete pane_;
     delete paneModel_;
+}
+
+void FingerprintDialog::createPaneMenu()
+{
+    paneMenu_ = new QMenu(pane_);
+    paneMenu_->setObjectName(QStringLiteral("PopupMenu3"));
+    paneProperties_ = addMenuItem(paneMenu_, tr("Properties"), "PanePropertiesItem");
+    paneMenu_->addSeparator();
+    paneFind_ = addMenuItem(paneMenu_, tr("Find..."), "PaneFindItem");
+    paneClear_ = addMenuItem(paneMenu_, tr("Clear"), "PaneClearItem");
+    paneMenu_->addSeparator();
+    paneAddModify_ = addMenuItem(paneMenu_, tr("Add"), "PaneAddModifyItem");
+    paneDelete_ = addMenuItem(paneMenu_, tr("Delete"), "PaneDeleteItem");
+    connect(paneMenu_, &QMenu::aboutToShow, this, &FingerprintDialog::updatePaneMenu);
+    connect(paneProperties_, &QAction::triggered, paneCommands_, &TestCommands::viewProperties);
+    connect(paneAddModify_, &QAction::triggered, paneCommands_, &TestCommands::addOrModify);
+    connect(paneFind_, &QAction::triggered, pane_, &ListView::find);
+    connect(paneClear_, &QAction::triggered, this, [this] { copy_.clearTests(0); });
+    connect(paneDelete_, &QAction::triggered, this, &FingerprintDialog::deletePaneRows);
+    connect(pane_, &ListView::listClicked, pane_, &ListView::findRefresh);
+    connect(pane_, &ListView::listDoubleClicked, this, &FingerprintDialog::openPaneRow);
+    pane_->setPopupMenu(paneMenu_);
+    pane_->installEventFilter(this);
+}
+
+void FingerprintDialog::updatePaneMenu()
+{
+    const ListPopupState state =
+        dialogTestPopupState(paneModel_->rowCount(), pane_->selectedRowCount(), mode_ != Mode::View,
+                             options_.handleDoubleClicksAsPropertiesDisplay);
+    paneMenu_->setDefaultAction(state.defaultItem == ListAction::Properties ? paneProperties_ : paneAddModify_);
+    paneProperties_->setEnabled(state.propertiesEnabled);
+    paneAddModify_->setText(state.addModifyCaption);
+    paneAddModify_->setEnabled(state.addModifyEnabled);
+    paneFind_->setEnabled(state.findEnabled);
+    paneClear_->setEnabled(state.clearEnabled);
+    paneDelete_->setEnabled(state.deleteEnabled);
+}
+
+void FingerprintDialog::openPaneRow()
+{
+    if (dialogTestDoubleClickAction(mode_ != Mode::View) == ListAction::Properties)
+        paneCommands_->viewProperties();
+    else
+        paneCommands_->addOrModify();
+}
+
+// No question: the rows are the dialog's until its OK.
+void FingerprintDialog::deletePaneRows()
+{
+    std::vector<int> indexes = paneModel_->testIndexes(pane_->selectedRowsInOrder());
+    std::sort(indexes.begin(), indexes.end(), std::greater<>());
+    for (int index : indexes)
+        copy_.removeTest(0, index);
 }
 
 bool FingerprintDialog::load(Mode mode, const Fingerprint &fingerprint, Category category)
@@ -252,6 +343,27 @@ bool FingerprintDialog::eventFilter(QObject *watched, QEvent *event)
             lastUpdated_->setBlank(true);
             changed_ = true;
             return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == pane_ && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (keyCommandOf(key->key(), key->modifiers(), paneModel_->rowCount())) {
+        case ListKeyCommand::FindNext:
+            pane_->findNext();
+            return true;
+        case ListKeyCommand::Find:
+            pane_->find();
+            return true;
+        case ListKeyCommand::Delete:
+            if (mode_ != Mode::View)
+                deletePaneRows();
+            return true;
+        case ListKeyCommand::Open:
+            openPaneRow();
+            return true;
+        case ListKeyCommand::None:
+            break;
         }
         return QDialog::eventFilter(watched, event);
     }

@@ -12,7 +12,10 @@ class DatePicker;
 class ListView;
 class QComboBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
+class TestCommands;
 class QPushButton;
 class TestListModel;
 struct Options;
@@ -51,6 +54,10 @@ private:
     void updateLinkCursors();
     void followLink(QLineEdit *field);
     void updateCountLabel();
+    void createPaneMenu();
+    void updatePaneMenu();
+    void openPaneRow();
+    void deletePaneRows();
 
     const Services &services_;
     const Options &options_;
@@ -73,4 +80,11 @@ private:
     FingerprintDocument copy_;
     ListView *pane_ = nullptr;
     TestListModel *paneModel_ = nullptr;
+    TestCommands *paneCommands_ = nullptr;
+    QMenu *paneMenu_ = nullptr;
+    QAction *paneProperties_ = nullptr;
+    QAction *paneFind_ = nullptr;
+    QAction *paneClear_ = nullptr;
+    QAction *paneAddModify_ = nullptr;
+    QAction *paneDelete_ = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <QTreeView>
 
+class QMenu;
+
 #include <functional>
 #include <vector>
 
@@ -59,6 +61,8 @@ public:
 
     void setOnCustomSort(CustomSortHook hook) { onCustomSort_ = std::move(hook); }
     void setOnCustomFind(CustomFindHook hook) { onCustomFind_ = std::move(hook); }
+    // The right-click menu; its owner refreshes it on aboutToShow.
+    void setPopupMenu(QMenu *menu);
     // Where the search messages go ("Search Results"); set by the window.
     void setPrompts(UserPrompts *prompts) { prompts_ = prompts; }
 

@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
+#include "gui/widgets/menu_items.h"
 #include "gui/window/fingerprint_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/test_commands.h"
@@ -18,13 +19,6 @@
 #include <QMenu>
 
 namespace {
-
-QAction *addItem(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 // The bold default item of a popup: run by double-click and Enter.
 void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *addModify)
@@ -71,20 +65,20 @@ void ListController::createFingerprintMenu()
 {
     fingerprintMenu_ = new QMenu(fingerprints_);
     fingerprintMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    fingerprintProperties_ = addItem(fingerprintMenu_, tr("Properties"), "FingerprintPropertiesItem");
+    fingerprintProperties_ = addMenuItem(fingerprintMenu_, tr("Properties"), "FingerprintPropertiesItem");
     fingerprintMenu_->addSeparator();
-    fingerprintFind_ = addItem(fingerprintMenu_, tr("Find..."), "FingerprintFindItem");
-    fingerprintClear_ = addItem(fingerprintMenu_, tr("Clear"), "FingerprintClearItem");
+    fingerprintFind_ = addMenuItem(fingerprintMenu_, tr("Find..."), "FingerprintFindItem");
+    fingerprintClear_ = addMenuItem(fingerprintMenu_, tr("Clear"), "FingerprintClearItem");
     fingerprintMenu_->addSeparator();
-    copyFingerprint_ = addItem(fingerprintMenu_, tr("Copy Fingerprint To Clipboard"), "CopyFingerprintItem");
-    exportFingerprint_ = addItem(fingerprintMenu_, tr("Export Fingerprint..."), "ExportFingerprintItem");
-    mailFingerprint_ = addItem(fingerprintMenu_, tr("Mail Fingerprint..."), "MailFingerprintItem");
-    pasteFingerprint_ = addItem(fingerprintMenu_, tr("Paste Fingerprint From Clipboard"), "PasteFingerprintItem");
+    copyFingerprint_ = addMenuItem(fingerprintMenu_, tr("Copy Fingerprint To Clipboard"), "CopyFingerprintItem");
+    exportFingerprint_ = addMenuItem(fingerprintMenu_, tr("Export Fingerprint..."), "ExportFingerprintItem");
+    mailFingerprint_ = addMenuItem(fingerprintMenu_, tr("Mail Fingerprint..."), "MailFingerprintItem");
+    pasteFingerprint_ = addMenuItem(fingerprintMenu_, tr("Paste Fingerprint From Clipboard"), "PasteFingerprintItem");
     pasteFromRepository_ = fingerprintMenu_->addMenu(tr("Paste Fingerprint From Repository"));
     pasteFromRepository_->setObjectName(QStringLiteral("PasteFromRepositoryMenu"));
     fingerprintMenu_->addSeparator();
-    fingerprintAddModify_ = addItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
-    fingerprintDelete_ = addItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
+    fingerprintAddModify_ = addMenuItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
+    fingerprintDelete_ = addMenuItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
 
     fingerprintCommands_ =
         new FingerprintCommands(context_, fingerprints_, fingerprintModel_, testModel_, fingerprints_->window());
@@ -103,22 +97,20 @@ void ListController::attachPopup(ListView *list, QMenu *menu, QAction *find, voi
 {
     connect(find, &QAction::triggered, list, &ListView::find);
     connect(menu, &QMenu::aboutToShow, this, update);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    list->setPopupMenu(menu);
 }
 
 void ListController::createTestMenu()
 {
     testMenu_ = new QMenu(tests_);
     testMenu_->setObjectName(QStringLiteral("PopupMenu2"));
-    testProperties_ = addItem(testMenu_, tr("Properties"), "TestPropertiesItem");
+    testProperties_ = addMenuItem(testMenu_, tr("Properties"), "TestPropertiesItem");
     testMenu_->addSeparator();
-    testFind_ = addItem(testMenu_, tr("Find..."), "TestFindItem");
-    testClear_ = addItem(testMenu_, tr("Clear"), "TestClearItem");
+    testFind_ = addMenuItem(testMenu_, tr("Find..."), "TestFindItem");
+    testClear_ = addMenuItem(testMenu_, tr("Clear"), "TestClearItem");
     testMenu_->addSeparator();
-    testAddModify_ = addItem(testMenu_, tr("Add"), "TestAddModifyItem");
-    testDelete_ = addItem(testMenu_, tr("Delete"), "TestDeleteItem");
+    testAddModify_ = addMenuItem(testMenu_, tr("Add"), "TestAddModifyItem");
+    testDelete_ = addMenuItem(testMenu_, tr("Delete"), "TestDeleteItem");
 
     testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window());
     testCommands_->setParent(this);

@@ -10,8 +10,9 @@
 #include "gui/widgets/list_view.h"
 #include "gui/window/test_list_model.h"
 
-TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent)
-    : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent)
+TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
+                           Pane pane)
+    : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent), pane_(pane)
 {
 }
 
@@ -58,11 +59,16 @@ void TestCommands::addOrModify()
         if (!loadRow(dialog, rows.front()))
             return;
     } else {
-        dialog.setValues(defaultControlValues(category, false, context_.options.defaultAuthorEmailAddress));
+        dialog.setValues(defaultControlValues(category, pane_ == Pane::FingerprintDialog,
+                                              context_.options.defaultAuthorEmailAddress));
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int testIndex = modify ? model_->testIndexes(rows).front() : -1;
+    if (pane_ == Pane::FingerprintDialog) {
+        storeTestValues(context_.document, fingerprint, testIndex, dialog.values());
+        return;
+    }
     storeTest(context_.document, fingerprint, testIndex, dialog.values(), context_.services);
     context_.window.updateStatusBar();
 }

@@ -12,12 +12,17 @@ class QWidget;
 class TestDialog;
 class TestListModel;
 
-// Viewing, adding and modifying tests from the main window's test pane through the category's
-// test dialog. Changes go straight into the shown fingerprint's test list.
+// Viewing, adding and modifying tests through the category's test dialog, from the main
+// window's test pane (changes go straight into the shown fingerprint's test list, marked and
+// with the last-updated question) or from the fingerprint dialog's pane (changes stay in that
+// dialog's copy until it is confirmed).
 class TestCommands : public QObject {
     Q_OBJECT
 public:
-    TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent);
+    enum class Pane { MainWindow, FingerprintDialog };
+
+    TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
+                 Pane pane = Pane::MainWindow);
     ~TestCommands() override;
 
     // "Add" (no or several rows selected) or "Modify" (exactly one).
@@ -37,5 +42,6 @@ private:
     ListView *tests_;
     TestListModel *model_;
     QWidget *dialogParent_;
+    Pane pane_;
     std::array<TestDialog *, kCategoryCount> dialogs_{};
 };

@@ -10,12 +10,13 @@
 
 namespace {
 
-const QByteArray kFile = "<TCP created=\"2020-01-01\" last_updated=\"2020-01-02\" author=\"a@x\"><fingerprints>\n"
-                         "<fingerprint name=\"beta\" os_url=\"see https://os.example/beta now\" "
-                         "author=\"Bea (bea@x.org)\" last_updated=\"2020-05-05\"><tcp_tests>"
-                         "<test weight=\"1\" tcpsig=\"s1\"/><test weight=\"2\" tcpsig=\"s2\"/></tcp_tests></fingerprint>\n"
-                         "<fingerprint name=\"alpha\" device_url=\"host.example\"/>\n"
-                         "</fingerprints></TCP>\n";
+const QByteArray kFile =
+    "<TCP created=\"2020-01-01\" last_updated=\"2020-01-02\" author=\"a@x\"><fingerprints>\n"
+    "<fingerprint name=\"beta\" os_url=\"see https://os.example/beta now\" "
+    "author=\"Bea (bea@x.org)\" last_updated=\"2020-05-05\"><tcp_tests>"
+    "<test weight=\"1\" tcpsig=\"s1\"/><test weight=\"2\" tcpsig=\"s2\"/></tcp_tests></fingerprint>\n"
+    "<fingerprint name=\"alpha\" device_url=\"host.example\"/>\n"
+    "</fingerprints></TCP>\n";
 const QString kLastUpdatedQuestion = QStringLiteral("Do you want to change the \"Last Updated\" date to today's date?");
 
 QLineEdit *edit(QDialog &dialog, const char *name)
@@ -127,13 +128,13 @@ TEST_F(FingerprintEditingTest, ViewIsReadOnlyAndFollowsLinks)
     // The URL alone, then a mail to the address without its parentheses.
     ASSERT_EQ(shell.opened.size(), 2);
     EXPECT_EQ(shell.opened[0], QStringLiteral("https://os.example/beta"));
-    EXPECT_TRUE(shell.opened[1].startsWith(QStringLiteral("mailto:bea%40x%2Eorg?subject=Fingerprint"))) << shell.opened[1].toStdString();
+    EXPECT_TRUE(shell.opened[1].startsWith(QStringLiteral("mailto:bea%40x%2Eorg?subject=Fingerprint")))
+        << shell.opened[1].toStdString();
     EXPECT_TRUE(shell.opened[1].endsWith(QStringLiteral("beta")));
 
     // A bare host name is no link: a click does nothing.
     select(0);
-    answerNextDialog([](QDialog &dialog) { QTest::mouseClick(edit(dialog, "DeviceURLEdit"), Qt::LeftButton); },
-                     false);
+    answerNextDialog([](QDialog &dialog) { QTest::mouseClick(edit(dialog, "DeviceURLEdit"), Qt::LeftButton); }, false);
     trigger("FingerprintPropertiesItem");
     EXPECT_EQ(shell.opened.size(), 2);
 }
@@ -144,4 +145,43 @@ TEST_F(FingerprintEditingTest, ALastUpdatedThatIsNoDateStopsTheOpening)
     select(0);
     trigger("FingerprintPropertiesItem"); // no dialog: a stray one would fail the test
     EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{QStringLiteral("'13/01/2024' is not a valid date")});
+}
+
+// The dialog's own pane changes only its copy: Cancel keeps the tests, OK replaces them.
+TEST_F(FingerprintEditingTest, TheDialogsPaneChangesTheTestsOnlyOnOk)
+{
+    openFile();
+    select(1); // beta, tests s1 and s2
+    const auto editPane = [this](QDialog &dialog) {
+        auto *pane = dialog.findChild<ListView *>(QStringLiteral("ZulListView3"));
+        pane->selectionModel()->select(pane->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(pane, Qt::Key_Delete); // no question
+        pane->clearSelection();
+        answerNextDialog(
+            [](QDialog &test) {
+                EXPECT_EQ(test.windowTitle(), QStringLiteral("Add Fingerprint TCP Test"));
+                test.findChild<QLineEdit *>(QStringLiteral("TCPFlagButtonedEdit"))->setText(QStringLiteral("S"));
+                test.findChild<QLineEdit *>(QStringLiteral("TCPSigEdit"))->setText(QStringLiteral("s3"));
+            },
+            true);
+        dialog.findChild<QAction *>(QStringLiteral("PaneAddModifyItem"))->trigger();
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("NumberOfTestsLabel"))->text(),
+                  QStringLiteral("2 test(s)"));
+    };
+    answerNextDialog(editPane, false);
+    trigger("FingerprintAddModifyItem");
+    EXPECT_EQ(window->document().at(1).tests().size(), 2u);
+    EXPECT_EQ(window->document().at(1).tests()[0].value(TestField::TCPSig), QStringLiteral("s1"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    answerNextDialog(editPane, true);
+    prompts.queueAnswer(UserPrompts::Answer::No); // the last-updated question: the pane changed
+    trigger("FingerprintAddModifyItem");
+    const TestDataList &after = window->document().at(1).tests();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].value(TestField::TCPSig), QStringLiteral("s2"));
+    EXPECT_EQ(after[1].value(TestField::TCPSig), QStringLiteral("s3"));
+    EXPECT_EQ(prompts.texts(QStringLiteral("confirm")), QStringList{kLastUpdatedQuestion});
+    EXPECT_TRUE(enabled("SaveAction"));
 }
