@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: window_bench FILE [COLUMN_TEXT_OUT]\n");
+        std::fprintf(stderr, "usage: window_bench FILE [COLUMN_TEXT_OUT [TEST_TEXT]]\n");
         return 2;
     }
     InMemoryRegistryStore registry;
@@ -68,5 +68,13 @@ int main(int argc, char *argv[])
     std::printf("sort by OS Class (text)   %8.1f ms\n", millis([&] { list->sort(kOsClass, true); }));
     const QString last = list->model()->index(rows - 1, 0).data().toString();
     std::printf("find hitting the last row %8.1f ms\n", millis([&] { list->findText(last); }));
-    return list->firstSelectedRow() == rows - 1 ? 0 : 1;
+    bool found = list->firstSelectedRow() == rows - 1;
+    // A text that only a test of the last fingerprint holds: every test is searched.
+    if (arguments.size() > 3) {
+        list->clearSelection();
+        list->sort(0, true);
+        std::printf("find hitting a last test   %8.1f ms\n", millis([&] { list->findText(arguments[3]); }));
+        found = found && list->firstSelectedRow() == rows - 1;
+    }
+    return found ? 0 : 1;
 }
