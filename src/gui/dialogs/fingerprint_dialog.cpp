@@ -91,7 +91,8 @@ void fillChoices(QComboBox *box, const QStringList &choices)
 
 } // namespace
 
-FingerprintDialog::FingerprintDialog(const Services &services, const Options &options, QWidget *parent)
+FingerprintDialog::FingerprintDialog(const Services &services, const Options &options, DefinitionFiles *definitions,
+                                     QWidget *parent)
     : QDialog(parent), services_(services), options_(options)
 {
     setObjectName(QStringLiteral("FingerprintDialog"));
@@ -150,7 +151,7 @@ FingerprintDialog::FingerprintDialog(const Services &services, const Options &op
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("NumberOfTestsLabel"));
     paneCommands_ = new TestCommands(CommandContext{copy_, services_, options_, noWindow, kNoFolder}, pane_, paneModel_,
-                                     this, TestCommands::Pane::FingerprintDialog);
+                                     this, definitions, TestCommands::Pane::FingerprintDialog);
     paneCommands_->setParent(this);
     createPaneMenu();
     // Every change of the pane counts as a change of the fingerprint.

@@ -18,6 +18,7 @@ class QMenu;
 class TestCommands;
 class QPushButton;
 class TestListModel;
+struct DefinitionFiles;
 struct Options;
 struct Services;
 
@@ -28,7 +29,9 @@ class FingerprintDialog : public QDialog {
 public:
     enum class Mode { View, Modify, Add };
 
-    FingerprintDialog(const Services &services, const Options &options, QWidget *parent = nullptr);
+    // definitions: what the test dialogs' pickers list; may be null.
+    FingerprintDialog(const Services &services, const Options &options, DefinitionFiles *definitions,
+                      QWidget *parent = nullptr);
     ~FingerprintDialog() override;
 
     // Fills every field and the test pane from the fingerprint. A last-updated text that is

@@ -11,8 +11,10 @@
 #include "gui/window/test_list_model.h"
 
 FingerprintCommands::FingerprintCommands(const CommandContext &context, ListView *fingerprints,
-                                         FingerprintListModel *model, TestListModel *testPane, QWidget *dialogParent)
-    : context_(context), fingerprints_(fingerprints), model_(model), testPane_(testPane), dialogParent_(dialogParent)
+                                         FingerprintListModel *model, TestListModel *testPane, QWidget *dialogParent,
+                                         DefinitionFiles *definitions)
+    : context_(context), fingerprints_(fingerprints), model_(model), testPane_(testPane), dialogParent_(dialogParent),
+      definitions_(definitions)
 {
 }
 
@@ -21,7 +23,7 @@ FingerprintCommands::~FingerprintCommands() = default;
 FingerprintDialog &FingerprintCommands::dialog()
 {
     if (!dialog_) {
-        dialog_ = new FingerprintDialog(context_.services, context_.options, dialogParent_);
+        dialog_ = new FingerprintDialog(context_.services, context_.options, definitions_, dialogParent_);
         dialog_->setNameTaken([this](const QString &name) { return findListItem(*model_, name, 0) >= 0; });
     }
     return *dialog_;

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class FingerprintDialog;
+struct DefinitionFiles;
 class FingerprintListModel;
 class ListView;
 class QWidget;
@@ -15,7 +16,7 @@ class FingerprintCommands : public QObject {
     Q_OBJECT
 public:
     FingerprintCommands(const CommandContext &context, ListView *fingerprints, FingerprintListModel *model,
-                        TestListModel *testPane, QWidget *dialogParent);
+                        TestListModel *testPane, QWidget *dialogParent, DefinitionFiles *definitions);
     ~FingerprintCommands() override;
 
     // "Add"/"Modify": modify with exactly one fingerprint selected, add otherwise.
@@ -33,5 +34,6 @@ private:
     FingerprintListModel *model_;
     TestListModel *testPane_;
     QWidget *dialogParent_;
+    DefinitionFiles *definitions_;
     FingerprintDialog *dialog_ = nullptr;
 };

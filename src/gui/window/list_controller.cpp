@@ -30,9 +30,9 @@ void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *
 
 ListController::ListController(const CommandContext &context, ListView *fingerprints,
                                FingerprintListModel *fingerprintModel, ListView *tests, TestListModel *testModel,
-                               QObject *parent)
+                               DefinitionFiles *definitions, QObject *parent)
     : QObject(parent), context_(context), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
-      tests_(tests), testModel_(testModel)
+      tests_(tests), testModel_(testModel), definitions_(definitions)
 {
     createFingerprintMenu();
     createTestMenu();
@@ -80,8 +80,8 @@ void ListController::createFingerprintMenu()
     fingerprintAddModify_ = addMenuItem(fingerprintMenu_, tr("Add"), "FingerprintAddModifyItem");
     fingerprintDelete_ = addMenuItem(fingerprintMenu_, tr("Delete"), "FingerprintDeleteItem");
 
-    fingerprintCommands_ =
-        new FingerprintCommands(context_, fingerprints_, fingerprintModel_, testModel_, fingerprints_->window());
+    fingerprintCommands_ = new FingerprintCommands(context_, fingerprints_, fingerprintModel_, testModel_,
+                                                   fingerprints_->window(), definitions_);
     fingerprintCommands_->setParent(this);
     connect(fingerprintProperties_, &QAction::triggered, fingerprintCommands_, &FingerprintCommands::viewProperties);
     connect(fingerprintAddModify_, &QAction::triggered, fingerprintCommands_, &FingerprintCommands::addOrModify);
@@ -112,7 +112,7 @@ void ListController::createTestMenu()
     testAddModify_ = addMenuItem(testMenu_, tr("Add"), "TestAddModifyItem");
     testDelete_ = addMenuItem(testMenu_, tr("Delete"), "TestDeleteItem");
 
-    testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window());
+    testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window(), definitions_);
     testCommands_->setParent(this);
     connect(testProperties_, &QAction::triggered, testCommands_, &TestCommands::viewProperties);
     connect(testAddModify_, &QAction::triggered, testCommands_, &TestCommands::addOrModify);

@@ -8,6 +8,7 @@ class FingerprintListModel;
 class QAction;
 class QMenu;
 class FingerprintCommands;
+struct DefinitionFiles;
 class TestCommands;
 class TestListModel;
 class ListView;
@@ -20,8 +21,9 @@ class ListView;
 class ListController : public QObject {
     Q_OBJECT
 public:
+    // definitions: what the test dialogs' pickers list.
     ListController(const CommandContext &context, ListView *fingerprints, FingerprintListModel *fingerprintModel,
-                   ListView *tests, TestListModel *testModel, QObject *parent = nullptr);
+                   ListView *tests, TestListModel *testModel, DefinitionFiles *definitions, QObject *parent = nullptr);
 
     // The focused list, or null when neither list has the focus.
     ListView *activeList() const;
@@ -56,6 +58,7 @@ private:
     FingerprintListModel *fingerprintModel_;
     ListView *tests_;
     TestListModel *testModel_;
+    DefinitionFiles *definitions_;
 
     QMenu *fingerprintMenu_ = nullptr;
     QAction *fingerprintProperties_ = nullptr;

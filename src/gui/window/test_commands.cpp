@@ -1,18 +1,26 @@
 #include "gui/window/test_commands.h"
 
+#include "core/lists/picker_lists.h"
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/test_form.h"
 #include "core/platform/services.h"
 #include "core/platform/user_prompts.h"
+#include "core/refdata/definition_files.h"
+#include "core/refdata/reference_files.h"
 #include "core/settings/options.h"
+#include "gui/dialogs/icmp_picker.h"
+#include "gui/dialogs/list_picker.h"
 #include "gui/dialogs/test_dialog.h"
 #include "gui/widgets/list_view.h"
 #include "gui/window/test_list_model.h"
 
+#include <QLineEdit>
+
 TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
-                           Pane pane)
-    : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent), pane_(pane)
+                           DefinitionFiles *definitions, Pane pane)
+    : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent), definitions_(definitions),
+      pane_(pane)
 {
 }
 
@@ -21,9 +29,53 @@ TestCommands::~TestCommands() = default;
 TestDialog &TestCommands::dialogFor(Category category)
 {
     TestDialog *&dialog = dialogs_[std::size_t(category)];
-    if (!dialog)
+    if (!dialog) {
         dialog = new TestDialog(category, *context_.services.prompts, dialogParent_);
+        TestDialog *owner = dialog;
+        connect(dialog, &TestDialog::pickerRequested, this,
+                [this, owner](Picker picker, QLineEdit *field) { pick(*owner, picker, field); });
+    }
     return *dialog;
+}
+
+void TestCommands::pick(TestDialog &dialog, Picker picker, QLineEdit *field)
+{
+    const auto loaded = [this](FlatFile DefinitionFiles::*file) -> const FlatFile & {
+        static const FlatFile kNone;
+        if (!definitions_)
+            return kNone;
+        loadOnFirstUse(definitions_->*file, definitions_->shippedFolder);
+        return definitions_->*file;
+    };
+    if (picker == Picker::IcmpTypeAndCode) {
+        auto *type = dialog.findChild<QLineEdit *>(QStringLiteral("ICMPTypeButtonedEdit"));
+        auto *code = dialog.findChild<QLineEdit *>(QStringLiteral("ICMPCodeButtonedEdit"));
+        IcmpPicker icmp(&dialog);
+        icmp.load(icmpTypeEntries(loaded(&DefinitionFiles::icmpTypes)), type->text(), code->text());
+        if (icmp.exec() == QDialog::Accepted) {
+            type->setText(icmp.type());
+            code->setText(icmp.code());
+        }
+        return;
+    }
+    const bool flags = picker == Picker::TcpFlags;
+    const bool v6 = picker == Picker::Dhcpv6Options;
+    ListPicker list(flags ? tr("TCP Flags Picker")
+                    : v6  ? tr("DHCPv6 Options Picker")
+                          : tr("DHCP Options Picker"),
+                    flags ? QStringLiteral("TCPFlags")
+                    : v6  ? QStringLiteral("DHCPv6Options")
+                          : QStringLiteral("DHCPOptions"),
+                    flags ? tr("TCP flags")
+                    : v6  ? tr("DHCPv6 options")
+                          : tr("DHCP options"),
+                    flags ? tcpFlagsFieldOf : optionsFieldOf, &dialog);
+    list.load(flags ? tcpFlagsPickerLists(field->text())
+                    : optionsPickerLists(loaded(v6 ? &DefinitionFiles::dhcpv6Options : &DefinitionFiles::dhcpOptions),
+                                         field->text()),
+              field->text());
+    if (list.exec() == QDialog::Accepted)
+        field->setText(list.field());
 }
 
 bool TestCommands::loadRow(TestDialog &dialog, int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/category.h"
+#include "core/model/test_form.h"
 #include "gui/window/command_context.h"
 
 #include <QObject>
@@ -8,6 +9,9 @@
 #include <array>
 
 class ListView;
+class QLineEdit;
+class TestDialog;
+struct DefinitionFiles;
 class QWidget;
 class TestDialog;
 class TestListModel;
@@ -21,8 +25,9 @@ class TestCommands : public QObject {
 public:
     enum class Pane { MainWindow, FingerprintDialog };
 
+    // definitions: the files the pickers list (loaded on first use); may be null.
     TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
-                 Pane pane = Pane::MainWindow);
+                 DefinitionFiles *definitions, Pane pane = Pane::MainWindow);
     ~TestCommands() override;
 
     // "Add" (no or several rows selected) or "Modify" (exactly one).
@@ -37,11 +42,14 @@ private:
     // The values of a test pane row as its dialog shows them; false (with the message shown)
     // when a value cannot be shown.
     bool loadRow(TestDialog &dialog, int row);
+    // A picker button of a test dialog: the picker fills the field on OK.
+    void pick(TestDialog &dialog, Picker picker, QLineEdit *field);
 
     CommandContext context_;
     ListView *tests_;
     TestListModel *model_;
     QWidget *dialogParent_;
+    DefinitionFiles *definitions_;
     Pane pane_;
     std::array<TestDialog *, kCategoryCount> dialogs_{};
 };

@@ -5,8 +5,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -155,4 +157,53 @@ TEST_F(TestEditingTest, AStoredValueTheDialogCannotShowStopsTheOpening)
     trigger("TestPropertiesItem"); // no dialog: a stray one would fail the test
     EXPECT_EQ(prompts.texts(QStringLiteral("error")),
               QStringList{QStringLiteral("'five' is not a valid integer value")});
+}
+
+// The pickers behind the buttons of the TCP flags and ICMP fields fill them on OK.
+TEST_F(TestEditingTest, PickersFillTheirFields)
+{
+    openOne("TCP");
+    answerNextDialog(
+        [](QDialog &dialog) {
+            auto *flags = dialog.findChild<QLineEdit *>(QStringLiteral("TCPFlagButtonedEdit"));
+            flags->setText(QStringLiteral("SA"));
+            answerNextDialog(
+                [](QDialog &picker) {
+                    EXPECT_EQ(picker.windowTitle(), QStringLiteral("TCP Flags Picker"));
+                    auto *available = picker.findChild<QListWidget *>(QStringLiteral("AvailableTCPFlagsListBox"));
+                    auto *selected = picker.findChild<QListWidget *>(QStringLiteral("SelectedTCPFlagsListBox"));
+                    ASSERT_EQ(selected->count(), 2);
+                    EXPECT_EQ(selected->item(0)->text(), QStringLiteral("S = SYNchronize"));
+                    available->setCurrentRow(available->count() - 1); // F = FINished
+                    picker.findChild<QToolButton *>(QStringLiteral("RightSpeedButton"))->click();
+                    EXPECT_EQ(picker.findChild<QLineEdit *>(QStringLiteral("TCPFlagsListEdit"))->text(),
+                              QStringLiteral("SAF"));
+                },
+                true);
+            flags->actions().first()->trigger();
+            EXPECT_EQ(flags->text(), QStringLiteral("SAF"));
+        },
+        false);
+    trigger("TestAddModifyItem");
+
+    openOne("ICMP");
+    answerNextDialog(
+        [](QDialog &dialog) {
+            auto *type = dialog.findChild<QLineEdit *>(QStringLiteral("ICMPTypeButtonedEdit"));
+            auto *code = dialog.findChild<QLineEdit *>(QStringLiteral("ICMPCodeButtonedEdit"));
+            type->setText(QStringLiteral("3"));
+            code->setText(QStringLiteral("13"));
+            answerNextDialog(
+                [](QDialog &picker) {
+                    // The types file is not there: no type is chosen, so the codes are those of none.
+                    EXPECT_EQ(picker.findChild<QComboBox *>(QStringLiteral("ICMPCodeComboBox"))->currentText(),
+                              QStringLiteral("0 = No Code"));
+                },
+                true);
+            code->actions().first()->trigger();
+            EXPECT_EQ(type->text(), QString());
+            EXPECT_EQ(code->text(), QStringLiteral("0"));
+        },
+        false);
+    trigger("TestAddModifyItem");
 }
