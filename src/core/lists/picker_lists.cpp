@@ -13,9 +13,14 @@ namespace {
 
 const QString kEquals = QStringLiteral(" = ");
 
-constexpr std::array<const char *, 8> kTcpFlags{
-    "C = Congestion Window Reduced", "E = ECN Echo", "U = URGent", "A = ACKnowledgment",
-    "P = PuSH",                      "R = ReSeT",    "S = SYNchronize", "F = FINished"};
+constexpr std::array<const char *, 8> kTcpFlags{"C = Congestion Window Reduced",
+                                                "E = ECN Echo",
+                                                "U = URGent",
+                                                "A = ACKnowledgment",
+                                                "P = PuSH",
+                                                "R = ReSeT",
+                                                "S = SYNchronize",
+                                                "F = FINished"};
 
 struct IcmpCodes {
     const char *type;

@@ -90,6 +90,17 @@ TestDialog::TestDialog(Category category, UserPrompts &prompts, QWidget *parent)
 
 TestDialog::~TestDialog() = default;
 
+void TestDialog::setVendorLookup(std::function<QString(const QString &)> lookUp)
+{
+    for (Control &control : controls_) {
+        if (control.form->field != TestField::MACAddress)
+            continue;
+        // Typing and loading a row both change the text.
+        connect(control.edit, &QLineEdit::textChanged, control.edit,
+                [edit = control.edit, lookUp](const QString &text) { edit->setToolTip(lookUp(text)); });
+    }
+}
+
 void TestDialog::setMode(DialogMode mode)
 {
     mode_ = mode;

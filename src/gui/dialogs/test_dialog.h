@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class DatePicker;
@@ -29,6 +30,8 @@ public:
     // The control values in control order (see loadedControlValues and defaultControlValues).
     void setValues(const QStringList &values);
     QStringList values() const;
+    // The MAC address edit's tooltip names the vendor this returns for its text.
+    void setVendorLookup(std::function<QString(const QString &)> lookUp);
 
 signals:
     // A picker button was pressed; the pickers edit the control's text.

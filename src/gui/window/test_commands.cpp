@@ -8,6 +8,7 @@
 #include "core/platform/user_prompts.h"
 #include "core/refdata/definition_files.h"
 #include "core/refdata/reference_files.h"
+#include "core/refdata/vendor_lookup.h"
 #include "core/settings/options.h"
 #include "gui/dialogs/icmp_picker.h"
 #include "gui/dialogs/list_picker.h"
@@ -34,6 +35,12 @@ TestDialog &TestCommands::dialogFor(Category category)
         TestDialog *owner = dialog;
         connect(dialog, &TestDialog::pickerRequested, this,
                 [this, owner](Picker picker, QLineEdit *field) { pick(*owner, picker, field); });
+        if (definitions_ && category == Category::MAC) {
+            dialog->setVendorLookup([this](const QString &address) {
+                loadOnFirstUse(definitions_->vendors, definitions_->shippedFolder);
+                return lookUpVendor(definitions_->vendors, address);
+            });
+        }
     }
     return *dialog;
 }

@@ -1,4 +1,5 @@
 #include "core/model/test_form.h"
+#include "core/settings/registry_settings.h"
 #include "editor_fixture.h"
 #include "gui/dialogs/test_dialog.h"
 #include "gui/widgets/list_view.h"
@@ -203,6 +204,24 @@ TEST_F(TestEditingTest, PickersFillTheirFields)
             code->actions().first()->trigger();
             EXPECT_EQ(type->text(), QString());
             EXPECT_EQ(code->text(), QStringLiteral("0"));
+        },
+        false);
+    trigger("TestAddModifyItem");
+}
+
+TEST_F(TestEditingTest, TheMacAddressNamesItsVendor)
+{
+    RegistrySettings(registry, programRegistryKey())
+        .setValue(QStringLiteral("CommonDefFilesPath"), folder.path(QString()));
+    folder.write(QStringLiteral("Vendors.def"), "000C29\tVMware, Inc.\r\n");
+    openOne("MAC");
+    answerNextDialog(
+        [](QDialog &dialog) {
+            auto *address = dialog.findChild<QLineEdit *>(QStringLiteral("MACAddressEdit"));
+            address->setText(QStringLiteral("00:0c:29:aa:bb:cc"));
+            EXPECT_EQ(address->toolTip(), QStringLiteral("VMware, Inc."));
+            address->setText(QStringLiteral("ff"));
+            EXPECT_EQ(address->toolTip(), QString());
         },
         false);
     trigger("TestAddModifyItem");
