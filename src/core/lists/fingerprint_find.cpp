@@ -33,3 +33,25 @@ bool testsContainText(const TestDataList &tests, Category category, const QByteA
                            [&](TestField field) { return containsFolded(test.utf8(field), needle); });
     });
 }
+
+bool fingerprintContainsText(const Fingerprint &fingerprint, Category category, const QByteArray &lowerUtf8FindText)
+{
+    if (lowerUtf8FindText.isEmpty())
+        return false;
+    const std::string_view needle(lowerUtf8FindText.constData(), std::size_t(lowerUtf8FindText.size()));
+    for (int field = 0; field < kFingerprintFieldCount; ++field) {
+        if (containsFolded(fingerprint.utf8(FingerprintField(field)), needle))
+            return true;
+    }
+    return testsContainText(fingerprint.tests(), category, lowerUtf8FindText);
+}
+
+bool rowTextsAreAscii(const Fingerprint &fingerprint)
+{
+    for (int field = 0; field < kFingerprintFieldCount; ++field) {
+        const std::string_view text = fingerprint.utf8(FingerprintField(field));
+        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return false;
+    }
+    return true;
+}

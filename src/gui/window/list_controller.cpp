@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 // The bold default item of a popup: run by double-click and Enter.
@@ -47,15 +49,18 @@ ListController::ListController(const CommandContext &context, ListView *fingerpr
     });
     connect(tests_, &ListView::listClicked, tests_, &ListView::findRefresh);
     // A fingerprint is also found by its tests; the folded text is made once per search.
-    fingerprints_->setOnCustomFind([this, typed = QString(), needle = QByteArray()](
+    fingerprints_->setOnCustomFind([this, typed = QString(), needle = QByteArray(), asciiNeedle = false](
                                        ListView *, int row, const QString &findText, bool &res, bool &handled) mutable {
         if (findText != typed) {
             typed = findText;
             needle = lowerAsciiLetters(findText).toUtf8();
+            asciiNeedle = std::all_of(needle.begin(), needle.end(), [](char c) { return uchar(c) < 0x80; });
         }
-        res = listItemContainsText(*fingerprintModel_, row, findText, false) ||
-              testsContainText(context_.document.at(row).tests(), context_.document.category(), needle);
-        handled = res;
+        // The row's cells are its fingerprint's texts, so both are read without the model.
+        const Fingerprint &fingerprint = context_.document.at(row);
+        res = fingerprintContainsText(fingerprint, context_.document.category(), needle);
+        // The accent-folding default can only differ where a text is not ASCII.
+        handled = res || (asciiNeedle && rowTextsAreAscii(fingerprint));
     });
     fingerprints_->installEventFilter(this);
     tests_->installEventFilter(this);
