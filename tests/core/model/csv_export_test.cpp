@@ -1,5 +1,5 @@
 #include "core/model/csv_export.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 

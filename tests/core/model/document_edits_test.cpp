@@ -1,6 +1,6 @@
 #include "core/model/document_edits.h"
 #include "core/platform/services.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/document_texts.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"

@@ -1,5 +1,5 @@
 #include "core/model/file_properties.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/model/fingerprint_document.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"

@@ -1,7 +1,7 @@
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
 #include "core/platform/file_replace.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"

@@ -1,6 +1,6 @@
 #include "core/model/test_data.h"
 #include "core/model/test_form.h"
-#include "document_builder.h"
+#include "support/document_builder.h"
 #include "support/document_texts.h"
 
 #include <gtest/gtest.h>

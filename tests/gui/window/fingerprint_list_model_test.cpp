@@ -1,8 +1,8 @@
 #include "core/lists/control_helpers.h"
-#include "core/model/document_builder.h"
 #include "core/model/document_edits.h"
 #include "gui/widgets/list_view.h"
 #include "gui/window/fingerprint_list_model.h"
+#include "support/document_builder.h"
 #include "support/document_texts.h"
 #include "support/test_environment.h"
 
