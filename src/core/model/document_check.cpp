@@ -10,6 +10,7 @@ QList<CheckFailure> checkDocument(const FingerprintDocument &document)
 {
     QList<CheckFailure> failures;
     QSet<QString> names;
+    names.reserve(document.count());
     const Category category = document.category();
     for (const Fingerprint &fingerprint : document.fingerprints()) {
         const QString name = fingerprint.value(FingerprintField::Name);

@@ -406,6 +406,14 @@ QStringList loadedControlValues(Category category, const TestData &test)
     QStringList values;
     values.reserve(qsizetype(testFormOf(category).controls.size()));
     for (const TestControl &control : testFormOf(category).controls) {
+        if (control.kind == ControlKind::DropDown && control.part == FieldPart::Whole) {
+            // Checked on the stored bytes: a file's every test passes here.
+            const std::string_view stored = test.utf8(control.field);
+            const bool listed = std::any_of(control.entries.begin(), control.entries.end(),
+                                            [stored](const char *entry) { return stored == entry; });
+            values.append(listed ? QString::fromUtf8(stored.data(), qsizetype(stored.size())) : QString());
+            continue;
+        }
         const QString value = partOf(test.value(control.field), control.part);
         const bool listed = control.kind != ControlKind::DropDown ||
                             std::any_of(control.entries.begin(), control.entries.end(),
