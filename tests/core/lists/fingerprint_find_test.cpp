@@ -7,7 +7,8 @@
 
 TEST(FingerprintFind, RowTextsThenTheCategorysTestFields)
 {
-    Fingerprint fingerprint = makeFingerprint(QStringLiteral("Printer"), {{FingerprintField::Comments, QStringLiteral("Café")}});
+    Fingerprint fingerprint =
+        makeFingerprint(QStringLiteral("Printer"), {{FingerprintField::Comments, QStringLiteral("Café")}});
     fingerprint.tests().push_back(makeTest(Category::SSL, {{TestField::Weight, QStringLiteral("7")},
                                                            {TestField::MatchType, QStringLiteral("exact")},
                                                            {TestField::TestType, QStringLiteral("ja4")},
@@ -16,13 +17,13 @@ TEST(FingerprintFind, RowTextsThenTheCategorysTestFields)
         const char *text;
         bool found;
     } cases[] = {
-        {"PRINT", true},   // the row, A to Z folded
-        {"café", true},    // non-ASCII byte for byte
-        {"CAFÉ", false},   // É is not folded here: the list's accent folding finds it
-        {"EXACT", true},   // the match type
-        {"D1516", true},   // the signature
-        {"ja4", false},    // the SSL test type is not searched
-        {"7", true},       // the weight
+        {"PRINT", true}, // the row, A to Z folded
+        {"café", true},  // non-ASCII byte for byte
+        {"CAFÉ", false}, // É is not folded here: the list's accent folding finds it
+        {"EXACT", true}, // the match type
+        {"D1516", true}, // the signature
+        {"ja4", false},  // the SSL test type is not searched
+        {"7", true},     // the weight
     };
     for (const auto &c : cases) {
         const QByteArray needle = lowerAsciiLetters(QString::fromUtf8(c.text)).toUtf8();
