@@ -334,7 +334,7 @@ struct CheckedControls {
 };
 const std::vector<CheckedControls> &checkedControlsOf(Category category)
 {
-    static const std::array<std::vector<CheckedControls>, kCategoryCount> all = [] {
+    static const std::array<std::vector<CheckedControls>, kCategoryCount> kAll = [] {
         std::array<std::vector<CheckedControls>, kCategoryCount> result;
         for (std::size_t i = 0; i < kForms.size(); ++i) {
             for (const TestCheck &check : kForms[i].checks)
@@ -343,7 +343,7 @@ const std::vector<CheckedControls> &checkedControlsOf(Category category)
         }
         return result;
     }();
-    return all[std::size_t(category)];
+    return kAll[std::size_t(category)];
 }
 
 bool passes(const TestCheck &check, const CheckedControls &controls, const QStringList &values)
