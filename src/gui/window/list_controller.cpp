@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
+#include "gui/window/exchange_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/test_commands.h"
 #include "gui/window/test_list_model.h"
@@ -35,10 +36,11 @@ void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *
 
 ListController::ListController(const CommandContext &context, ListView *fingerprints,
                                FingerprintListModel *fingerprintModel, ListView *tests, TestListModel *testModel,
-                               QObject *parent)
+                               std::function<void(const QString &)> openFile, QObject *parent)
     : QObject(parent), context_(context), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
-      tests_(tests), testModel_(testModel)
+      tests_(tests), testModel_(testModel), exchangeCommands_(new ExchangeCommands(context, std::move(openFile)))
 {
+    exchangeCommands_->setParent(this);
     createFingerprintMenu();
     createTestMenu();
 
@@ -87,6 +89,13 @@ void ListController::createFingerprintMenu()
 
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
+    const auto onSelected = [this](void (ExchangeCommands::*command)(int)) {
+        return [this, command] { (exchangeCommands_->*command)(fingerprints_->firstSelectedRow()); };
+    };
+    connect(copyFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::copyToClipboard));
+    connect(exportFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::exportFingerprint));
+    connect(mailFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::mailFingerprint));
+    connect(pasteFingerprint_, &QAction::triggered, exchangeCommands_, &ExchangeCommands::pasteFromClipboard);
     attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
 }
 
@@ -123,20 +132,22 @@ void ListController::createTestMenu()
     attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
 }
 
-// Properties, Add/Modify, copy, export, mail and paste open windows that are not part of the
-// editor yet: their items show their state but stay disabled.
+// Properties, Add/Modify and the repository open what is not part of the editor yet: their
+// items show their state but stay disabled.
 void ListController::updateFingerprintMenu()
 {
-    const ListPopupState state =
-        fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
-                              context_.options.handleDoubleClicksAsPropertiesDisplay);
+    const ListPopupState state = fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(),
+                                                       exchangeCommands_->clipboardHoldsFingerprint(), false,
+                                                       context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
     fingerprintAddModify_->setText(state.addModifyCaption);
     fingerprintFind_->setEnabled(state.findEnabled);
     fingerprintClear_->setEnabled(state.clearEnabled);
     fingerprintDelete_->setEnabled(state.deleteEnabled);
-    for (QAction *later : {fingerprintProperties_, fingerprintAddModify_, copyFingerprint_, exportFingerprint_,
-                           mailFingerprint_, pasteFingerprint_})
+    for (QAction *item : {copyFingerprint_, exportFingerprint_, mailFingerprint_})
+        item->setEnabled(state.copyExportMailEnabled);
+    pasteFingerprint_->setEnabled(state.pasteFromClipboardEnabled);
+    for (QAction *later : {fingerprintProperties_, fingerprintAddModify_})
         later->setEnabled(false);
     pasteFromRepository_->setEnabled(false);
 }

@@ -3,7 +3,11 @@
 #include "gui/window/command_context.h"
 
 #include <QObject>
+#include <QString>
 
+#include <functional>
+
+class ExchangeCommands;
 class FingerprintListModel;
 class QAction;
 class QMenu;
@@ -20,7 +24,8 @@ class ListController : public QObject {
     Q_OBJECT
 public:
     ListController(const CommandContext &context, ListView *fingerprints, FingerprintListModel *fingerprintModel,
-                   ListView *tests, TestListModel *testModel, QObject *parent = nullptr);
+                   ListView *tests, TestListModel *testModel, std::function<void(const QString &)> openFile,
+                   QObject *parent = nullptr);
 
     // The focused list, or null when neither list has the focus.
     ListView *activeList() const;
@@ -65,6 +70,7 @@ private:
     QAction *fingerprintAddModify_ = nullptr;
     QAction *fingerprintDelete_ = nullptr;
 
+    ExchangeCommands *exchangeCommands_ = nullptr;
     TestCommands *testCommands_ = nullptr;
     QMenu *testMenu_ = nullptr;
     QAction *testProperties_ = nullptr;

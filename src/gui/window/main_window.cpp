@@ -67,8 +67,9 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
     createCentralArea();
     services_.progress = progress_.get();
     fileCommands_ = std::make_unique<FileCommands>(commandContext(), this);
-    listController_ =
-        new ListController(commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_, this);
+    listController_ = new ListController(
+        commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_,
+        [this](const QString &fileName) { fileCommands_->openFile(fileName); }, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
