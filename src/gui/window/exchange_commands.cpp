@@ -4,6 +4,7 @@
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_text.h"
+#include "core/model/repository.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/file_replace.h"
@@ -69,4 +70,17 @@ void ExchangeCommands::mailFingerprint(int row)
                                                 context_.options.fingerprintsSubmissionEmailAddress);
     composeMail(message, context_.options.emailType, *context_.services.shell, *context_.services.prompts,
                 *context_.services.clipboard);
+}
+
+void ExchangeCommands::pasteFromRepository(const QString &name)
+{
+    const int count = context_.document.count();
+    if (!::pasteFromRepository(context_.document, name, context_.options.repositoryFile,
+                               context_.options.defaultAuthorEmailAddress, context_.services))
+        return;
+    if (context_.document.count() != count) {
+        context_.window.updateFindEnabled();
+        context_.window.showOpenedDocument(); // the new row is sorted in
+    }
+    context_.window.updateStatusBar();
 }

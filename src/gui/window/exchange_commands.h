@@ -8,7 +8,8 @@
 #include <functional>
 
 // One fingerprint leaving the editor (clipboard, export file, mail) and coming back from the
-// clipboard. Rows are rows of the fingerprint list, which are the document's order.
+// clipboard or the repository. Rows are rows of the fingerprint list, which are the
+// document's order.
 class ExchangeCommands : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     void pasteFromClipboard();
     void exportFingerprint(int row);
     void mailFingerprint(int row);
+    // One entry of "Paste Fingerprint From Repository".
+    void pasteFromRepository(const QString &name);
 
 private:
     CommandContext context_;

@@ -132,13 +132,14 @@ void ListController::createTestMenu()
     attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
 }
 
-// Properties, Add/Modify and the repository open what is not part of the editor yet: their
-// items show their state but stay disabled.
+// Properties and Add/Modify open the fingerprint dialog, which is not part of the editor yet:
+// their items show their state but stay disabled.
 void ListController::updateFingerprintMenu()
 {
-    const ListPopupState state = fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(),
-                                                       exchangeCommands_->clipboardHoldsFingerprint(), false,
-                                                       context_.options.handleDoubleClicksAsPropertiesDisplay);
+    const ListPopupState state =
+        fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(),
+                              exchangeCommands_->clipboardHoldsFingerprint(), !repositoryNames_.isEmpty(),
+                              context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
     fingerprintAddModify_->setText(state.addModifyCaption);
     fingerprintFind_->setEnabled(state.findEnabled);
@@ -149,7 +150,23 @@ void ListController::updateFingerprintMenu()
     pasteFingerprint_->setEnabled(state.pasteFromClipboardEnabled);
     for (QAction *later : {fingerprintProperties_, fingerprintAddModify_})
         later->setEnabled(false);
-    pasteFromRepository_->setEnabled(false);
+    pasteFromRepository_->setEnabled(state.pasteFromRepositoryEnabled);
+    if (repositoryMenuStale_) {
+        repositoryMenuStale_ = false;
+        pasteFromRepository_->clear();
+        for (const QString &name : std::as_const(repositoryNames_)) {
+            // Names may hold "&": the entry shows the name, never a shortcut.
+            QAction *entry = pasteFromRepository_->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+            connect(entry, &QAction::triggered, exchangeCommands_,
+                    [this, name] { exchangeCommands_->pasteFromRepository(name); });
+        }
+    }
+}
+
+void ListController::setRepositoryNames(const QStringList &names)
+{
+    repositoryNames_ = names;
+    repositoryMenuStale_ = true;
 }
 
 void ListController::updateTestMenu()

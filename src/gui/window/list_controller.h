@@ -39,6 +39,9 @@ public:
     void deleteTests();
     void clearTests();
 
+    // The entries of "Paste Fingerprint From Repository", built when the menu next opens.
+    void setRepositoryNames(const QStringList &names);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -67,6 +70,8 @@ private:
     QAction *mailFingerprint_ = nullptr;
     QAction *pasteFingerprint_ = nullptr;
     QMenu *pasteFromRepository_ = nullptr;
+    QStringList repositoryNames_;
+    bool repositoryMenuStale_ = false;
     QAction *fingerprintAddModify_ = nullptr;
     QAction *fingerprintDelete_ = nullptr;
 

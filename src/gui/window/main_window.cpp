@@ -353,7 +353,10 @@ RepositoryReset MainWindow::activateOptions()
         recentFiles_.resize(options_.recentlyUsedFileList);
         rebuildRecentMenu();
     }
-    return options_.enableRepositoryMode ? RepositoryReset() : resetRepositoryFile(options_.repositoryFile);
+    if (options_.enableRepositoryMode)
+        return RepositoryReset();
+    listController_->setRepositoryNames({});
+    return resetRepositoryFile(options_.repositoryFile);
 }
 
 void MainWindow::showOptions()
@@ -406,6 +409,11 @@ void MainWindow::rebuildRecentMenu()
         QAction *entry = recentMenu_->addAction(fileName);
         connect(entry, &QAction::triggered, this, [this, fileName] { fileCommands_->openRecent(fileName); });
     }
+}
+
+void MainWindow::repositoryNamesChanged(const QStringList &names)
+{
+    listController_->setRepositoryNames(names);
 }
 
 void MainWindow::beginLongOperation(bool disableToolbar)

@@ -131,3 +131,48 @@ TEST_F(ExchangeTest, MailGoesToTheSubmissionAddress)
     expected.body = lines(1);
     EXPECT_EQ(shell.opened, QStringList{buildMailtoUrl(expected)});
 }
+
+TEST_F(ExchangeTest, RepositoryModeFoldsOpenedAndSavedFilesAndOffersTheirFingerprints)
+{
+    const QString repository = folder.path(QStringLiteral("repository.xml"));
+    RegistrySettings settings(registry, programRegistryKey());
+    settings.setValue(QStringLiteral("Options\\EnableRepositoryMode"), true);
+    settings.setValue(QStringLiteral("Options\\RepositoryFile"), repository);
+    settings.setValue(QStringLiteral("Options\\DefaultAuthorEmailAddress"), QStringLiteral("me@x"));
+    const QString dns = folder.write(QStringLiteral("dns.xml"), "<DNS><fingerprints><fingerprint name=\"gamma\" "
+                                                                "os_name=\"Printer OS\"/></fingerprints></DNS>");
+    startWindow({dns});
+    EXPECT_TRUE(TestFolder::read(repository).contains("name=\"gamma\""));
+
+    openFile(); // folds tcp.xml too
+    QMenu *fromRepository = find<QMenu>("PasteFromRepositoryMenu");
+    showMenu();
+    ASSERT_TRUE(fromRepository->isEnabled());
+    QStringList entries;
+    for (QAction *entry : fromRepository->actions())
+        entries.append(entry->text());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("alpha/1"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+
+    // A fingerprint the document has: the question, and No changes nothing but Save.
+    prompts.queueAnswer(UserPrompts::Answer::No);
+    fromRepository->actions().at(1)->trigger();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Do you want to update the \"beta\" fingerprint from repository?")});
+    EXPECT_TRUE(enabled("SaveAction"));
+
+    // One it lacks comes in with the default author and today.
+    fromRepository->actions().at(2)->trigger();
+    ASSERT_EQ(window->document().count(), 3);
+    const Fingerprint &gamma = window->document().at(2);
+    EXPECT_EQ(gamma.name(), QStringLiteral("gamma"));
+    EXPECT_EQ(gamma.value(FingerprintField::OSName), QStringLiteral("Printer OS"));
+    EXPECT_EQ(gamma.value(FingerprintField::Author), QStringLiteral("me@x"));
+    EXPECT_EQ(gamma.value(FingerprintField::LastUpdated), QStringLiteral("2026-12-12"));
+
+    // Saving folds the file again: gamma now has a TCP reference beside its DNS one.
+    trigger("SaveAction");
+    const QByteArray folded = TestFolder::read(repository);
+    EXPECT_EQ(folded.count("dataset=\"TCP\""), 3);
+    EXPECT_EQ(folded.count("dataset=\"DNS\""), 1);
+    EXPECT_EQ(prompts.texts().size(), 1);
+}
