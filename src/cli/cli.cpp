@@ -2,6 +2,8 @@
 
 #include "core/platform/program_info.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,8 +64,12 @@ void printOverview(QTextStream &stream)
 {
     stream << "Usage: tessaly-cli COMMAND [ARGUMENTS]\n\n"
               "Works on Tessaly fingerprint and definition files without the editor.\n\nCommands:\n";
-    for (const CliCommand &command : allCommands())
-        stream << "  " << qSetFieldWidth(12) << Qt::left << command.name << qSetFieldWidth(0) << command.summary
+    const std::vector<CliCommand> commands = allCommands();
+    int width = 0;
+    for (const CliCommand &command : commands)
+        width = std::max(width, int(std::strlen(command.name)) + 2);
+    for (const CliCommand &command : commands)
+        stream << "  " << qSetFieldWidth(width) << Qt::left << command.name << qSetFieldWidth(0) << command.summary
                << '\n';
     stream << "\nOptions:\n"
               "  -h, --help   print this help and exit\n"

@@ -4,12 +4,15 @@
 #include "core/model/document_check.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
+#include "core/model/fingerprint_text.h"
 #include "core/model/fingerprint_writer.h"
 #include "core/platform/clock.h"
+#include "core/platform/file_replace.h"
 #include "core/platform/services.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -64,6 +67,35 @@ int exportCsv(const CliArguments &arguments, CliContext &context)
     return (exported > 0 || document.isEmpty()) ? ExitOk : ExitFailed;
 }
 
+// The name is exact; of several with that name the first in list order is written.
+int exportFingerprint(const CliArguments &arguments, CliContext &context)
+{
+    const QString &input = arguments.positional[0];
+    const QString &name = arguments.positional[1];
+    const QString output = QFileInfo(arguments.positional[2]).absoluteFilePath();
+    StderrPrompts prompts(context.err);
+    if (!QFileInfo(output).fileName().endsWith(QLatin1StringView(".xml"))) {
+        prompts.error(QStringLiteral("\"%1\" does not end in \".xml\".").arg(arguments.positional[2]));
+        return ExitFailed;
+    }
+    FingerprintDocument document;
+    if (!openInput(document, input, arguments, context, prompts))
+        return ExitFailed;
+    const auto &fingerprints = document.fingerprints();
+    const auto found = std::find_if(fingerprints.begin(), fingerprints.end(),
+                                    [&name](const Fingerprint &fingerprint) { return fingerprint.name() == name; });
+    if (found == fingerprints.end()) {
+        prompts.error(QStringLiteral("No fingerprint is named \"%1\" in \"%2\".").arg(name, input));
+        return ExitFailed;
+    }
+    QString error;
+    if (!exportFingerprintToFile(*found, document.categoryInfo(), output, &error)) {
+        prompts.error(fileWriteErrorMessage(output, error));
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
 // Every file is checked even when one cannot be opened; its error goes to standard error.
 int check(const CliArguments &arguments, CliContext &context)
 {
@@ -96,6 +128,13 @@ const CliCommand kDocumentCommands[] = {
      "Opens IN as 'resave' does and writes its fingerprints, sorted by name, to the CSV file\n"
      "OUT (an existing OUT is kept as its backup). Prints how many were exported.\n",
      2, 2, "--author", exportCsv},
+    {"export-fingerprint", "IN NAME OUT", "write one fingerprint of a file as the editor exports it",
+     "Opens IN as 'resave' does and writes the fingerprint named NAME (exact; the first in\n"
+     "list order when several share it) to OUT as the editor's Export Fingerprint does: a\n"
+     "<fingerprints> fragment in UTF-8 with CR LF line ends, which any document can open or\n"
+     "paste. OUT must end in '.xml'; it is replaced atomically, without backup. Exit status 1,\n"
+     "writing nothing, when OUT has another extension, IN cannot be opened or NAME is not in it.\n",
+     3, 3, "", exportFingerprint},
     {"check", "FILE...", "report what the editor's dialogs would refuse in fingerprint files",
      "Opens each FILE as 'resave' does and prints one line per value the editor would refuse\n"
      "on OK: 'FILE: NAME: MESSAGE' for an empty or repeated fingerprint name, and\n"

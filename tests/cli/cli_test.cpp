@@ -188,3 +188,41 @@ TEST(Cli, CheckReportsWhatTheDialogsWouldRefuse)
     EXPECT_EQ(runTool({QStringLiteral("check"), good}).exitCode, 0);
     EXPECT_EQ(runTool({QStringLiteral("check")}).exitCode, 2);
 }
+
+TEST(Cli, ExportFingerprintWritesTheFirstOfThatName)
+{
+    TestFolder folder;
+    const QString input =
+        folder.write(QStringLiteral("in.xml"), "<DNS><fingerprints>\n"
+                                               "<fingerprint name=\"b\"/>\n"
+                                               "<fingerprint name=\"a\" comments=\"first \xC3\xA9\"><dns_tests>"
+                                               "<test weight=\"2\" dns=\"x\"/></dns_tests></fingerprint>\n"
+                                               "<fingerprint name=\"a\" comments=\"second\"/>\n"
+                                               "<fingerprint name=\"A\"/>\n"
+                                               "</fingerprints></DNS>\n");
+    const QString output = folder.write(QStringLiteral("out.xml"), "old");
+
+    const CliRun run = runTool({QStringLiteral("export-fingerprint"), input, QStringLiteral("a"), output});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray written = TestFolder::read(output);
+    EXPECT_TRUE(written.startsWith("<fingerprints>\r\n    <fingerprint name=\"a\" os_name=\"\""));
+    EXPECT_TRUE(written.contains(" comments=\"first \xC3\xA9\" "));
+    EXPECT_TRUE(written.contains("\r\n            <test weight=\"2\" matchtype=\"\" dns=\"x\"/>\r\n"));
+    EXPECT_TRUE(written.endsWith("    </fingerprint>\r\n</fingerprints>\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out.~xml"))));
+
+    const QString upper = folder.path(QStringLiteral("out.XML"));
+    const QStringList failing[] = {
+        {QStringLiteral("export-fingerprint"), input, QStringLiteral("a"), upper},
+        {QStringLiteral("export-fingerprint"), input, QStringLiteral("c"), output},
+        {QStringLiteral("export-fingerprint"), folder.path(QStringLiteral("absent.xml")), QStringLiteral("a"), output},
+    };
+    for (const QStringList &arguments : failing) {
+        const CliRun failed = runTool(arguments);
+        EXPECT_EQ(failed.exitCode, 1) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(failed.err.startsWith(QStringLiteral("tessaly-cli: "))) << failed.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(upper));
+    EXPECT_EQ(TestFolder::read(output), written);
+    EXPECT_EQ(runTool({QStringLiteral("export-fingerprint"), input, output}).exitCode, 2);
+}

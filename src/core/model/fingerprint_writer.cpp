@@ -75,17 +75,8 @@ void appendTestElement(std::string &out, const TestData &test, const CategoryInf
     appendIndent(out, level);
     out += '<';
     out.append(category.entry);
-    for (std::size_t i = 0; i < category.attributes.size(); ++i) {
-        const std::string_view value = test.attributeUtf8(i);
-        if (!(category.attributes[i].omitWhenEmpty && value.empty()))
-            appendAttribute(out, category.attributes[i].name, value);
-    }
-    if (category.namedField) {
-        // An empty field type has no attribute name to write under: leave it out.
-        const std::string_view fieldType = test.utf8(category.namedField->typeField);
-        if (!fieldType.empty())
-            appendAttribute(out, fieldType, test.utf8(category.namedField->valueField));
-    }
+    forEachWrittenAttribute(
+        test, category, [&out](std::string_view name, std::string_view value) { appendAttribute(out, name, value); });
     out.append("/>");
     out.append(kLineEnd);
 }

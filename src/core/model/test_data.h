@@ -3,6 +3,7 @@
 #include "core/model/category.h"
 #include "core/model/text_slots.h"
 
+#include <string_view>
 #include <vector>
 
 // One test (a reference in a REPOSITORY document). The fields are the TestField names; a
@@ -35,6 +36,23 @@ private:
 };
 
 using TestDataList = std::vector<TestData>;
+
+// The attributes a test element is written with, in order, as visit(name, value): those of
+// the category but the ones left out when empty, then the named field. An empty field type
+// has no attribute name to write under, so it is left out.
+template <typename Visit> void forEachWrittenAttribute(const TestData &test, const CategoryInfo &category, Visit visit)
+{
+    for (std::size_t i = 0; i < category.attributes.size(); ++i) {
+        const std::string_view value = test.attributeUtf8(i);
+        if (!(category.attributes[i].omitWhenEmpty && value.empty()))
+            visit(std::string_view(category.attributes[i].name), value);
+    }
+    if (category.namedField) {
+        const std::string_view fieldType = test.utf8(category.namedField->typeField);
+        if (!fieldType.empty())
+            visit(fieldType, test.utf8(category.namedField->valueField));
+    }
+}
 
 // Frees every test of the list and leaves it empty; nothing for a missing list.
 void clearTestDataList(TestDataList *list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class FingerprintDocument;
 struct Options;
@@ -27,6 +28,10 @@ public:
     // Busy cursor (and a disabled toolbar) around a long operation.
     virtual void beginLongOperation(bool disableToolbar) = 0;
     virtual void endLongOperation() = 0;
+
+    // The repository's fingerprint names after an update, for "Paste Fingerprint From
+    // Repository".
+    virtual void repositoryNamesChanged(const QStringList &names) { Q_UNUSED(names); }
 };
 
 // Everything a window command works on: the document, the seams, the options and the window's

@@ -5,6 +5,7 @@
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/model/repository.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/program_launcher.h"
@@ -154,6 +155,8 @@ void FileCommands::openDropped(const QStringList &fileNames)
 void FileCommands::openFile(const QString &fileName)
 {
     context_.window.beginLongOperation(true);
+    if (fileName != kClipboardSentinel)
+        foldIntoRepository(fileName, true);
     const OpenResult result = openXmlFile(context_.document, fileName, context_.services);
     if (result.opened()) {
         if (!result.merged && fileName != kClipboardSentinel)
@@ -167,13 +170,27 @@ void FileCommands::openFile(const QString &fileName)
     context_.window.endLongOperation();
 }
 
+void FileCommands::foldIntoRepository(const QString &fileName, bool updateFile)
+{
+    const Options &options = context_.options;
+    if (!options.enableRepositoryMode || options.repositoryFile.isEmpty())
+        return;
+    const RepositoryFold fold =
+        updateRepositoryFromXmlFile(fileName, options.repositoryFile, updateFile, context_.services);
+    if (fold.status == RepositoryFold::Status::Folded)
+        context_.window.repositoryNamesChanged(repositoryFingerprintNames(options.repositoryFile));
+}
+
 bool FileCommands::writeFile(const QString &fileName)
 {
     context_.window.beginLongOperation(false);
     const bool written = saveXmlFile(context_.document, fileName,
                                      SaveSettings{context_.options.defaultAuthorEmailAddress}, context_.services);
-    if (written)
+    if (written) {
         context_.window.addRecentFile(fileName);
+        // A failed fold has been reported; the save itself stands.
+        foldIntoRepository(fileName, false);
+    }
     context_.window.updateStatusBar();
     context_.window.endLongOperation();
     return written;

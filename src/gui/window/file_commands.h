@@ -47,6 +47,8 @@ public:
     FilePropertiesDialog &filePropertiesDialog();
 
 private:
+    // In repository mode: folds the file into the repository and refreshes its names.
+    void foldIntoRepository(const QString &fileName, bool updateFile);
     QString documentFolder() const;
     void makeStartDocument();
 

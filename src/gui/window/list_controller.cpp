@@ -9,6 +9,7 @@
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
 #include "gui/widgets/menu_items.h"
+#include "gui/window/exchange_commands.h"
 #include "gui/window/fingerprint_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/test_commands.h"
@@ -32,10 +33,13 @@ void setDefaultItem(QMenu *menu, ListAction item, QAction *properties, QAction *
 
 ListController::ListController(const CommandContext &context, ListView *fingerprints,
                                FingerprintListModel *fingerprintModel, ListView *tests, TestListModel *testModel,
-                               DefinitionFiles *definitions, QObject *parent)
+                               DefinitionFiles *definitions, std::function<void(const QString &)> openFile,
+                               QObject *parent)
     : QObject(parent), context_(context), fingerprints_(fingerprints), fingerprintModel_(fingerprintModel),
-      tests_(tests), testModel_(testModel), definitions_(definitions)
+      tests_(tests), testModel_(testModel), definitions_(definitions),
+      exchangeCommands_(new ExchangeCommands(context, std::move(openFile)))
 {
+    exchangeCommands_->setParent(this);
     createFingerprintMenu();
     createTestMenu();
 
@@ -93,6 +97,13 @@ void ListController::createFingerprintMenu()
     connect(fingerprints_, &ListView::listDoubleClicked, this, &ListController::openFingerprint);
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
+    const auto onSelected = [this](void (ExchangeCommands::*command)(int)) {
+        return [this, command] { (exchangeCommands_->*command)(fingerprints_->firstSelectedRow()); };
+    };
+    connect(copyFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::copyToClipboard));
+    connect(exportFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::exportFingerprint));
+    connect(mailFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::mailFingerprint));
+    connect(pasteFingerprint_, &QAction::triggered, exchangeCommands_, &ExchangeCommands::pasteFromClipboard);
     attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
 }
 
@@ -127,11 +138,11 @@ void ListController::createTestMenu()
     attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
 }
 
-// Copy, export, mail and paste are not part of the editor yet: their items stay disabled.
 void ListController::updateFingerprintMenu()
 {
     const ListPopupState state =
-        fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(), false, false,
+        fingerprintPopupState(fingerprintModel_->rowCount(), fingerprints_->selectedRowCount(),
+                              exchangeCommands_->clipboardHoldsFingerprint(), !repositoryNames_.isEmpty(),
                               context_.options.handleDoubleClicksAsPropertiesDisplay);
     setDefaultItem(fingerprintMenu_, state.defaultItem, fingerprintProperties_, fingerprintAddModify_);
     fingerprintAddModify_->setText(state.addModifyCaption);
@@ -140,9 +151,26 @@ void ListController::updateFingerprintMenu()
     fingerprintDelete_->setEnabled(state.deleteEnabled);
     fingerprintProperties_->setEnabled(state.propertiesEnabled);
     fingerprintAddModify_->setEnabled(state.addModifyEnabled);
-    for (QAction *later : {copyFingerprint_, exportFingerprint_, mailFingerprint_, pasteFingerprint_})
-        later->setEnabled(false);
-    pasteFromRepository_->setEnabled(false);
+    for (QAction *item : {copyFingerprint_, exportFingerprint_, mailFingerprint_})
+        item->setEnabled(state.copyExportMailEnabled);
+    pasteFingerprint_->setEnabled(state.pasteFromClipboardEnabled);
+    pasteFromRepository_->setEnabled(state.pasteFromRepositoryEnabled);
+    if (repositoryMenuStale_) {
+        repositoryMenuStale_ = false;
+        pasteFromRepository_->clear();
+        for (const QString &name : std::as_const(repositoryNames_)) {
+            // Names may hold "&": the entry shows the name, never a shortcut.
+            QAction *entry = pasteFromRepository_->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+            connect(entry, &QAction::triggered, exchangeCommands_,
+                    [this, name] { exchangeCommands_->pasteFromRepository(name); });
+        }
+    }
+}
+
+void ListController::setRepositoryNames(const QStringList &names)
+{
+    repositoryNames_ = names;
+    repositoryMenuStale_ = true;
 }
 
 void ListController::updateTestMenu()

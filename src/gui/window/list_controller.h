@@ -3,7 +3,11 @@
 #include "gui/window/command_context.h"
 
 #include <QObject>
+#include <QString>
 
+#include <functional>
+
+class ExchangeCommands;
 class FingerprintListModel;
 class QAction;
 class QMenu;
@@ -23,7 +27,8 @@ class ListController : public QObject {
 public:
     // definitions: what the test dialogs' pickers list.
     ListController(const CommandContext &context, ListView *fingerprints, FingerprintListModel *fingerprintModel,
-                   ListView *tests, TestListModel *testModel, DefinitionFiles *definitions, QObject *parent = nullptr);
+                   ListView *tests, TestListModel *testModel, DefinitionFiles *definitions,
+                   std::function<void(const QString &)> openFile, QObject *parent = nullptr);
 
     // The focused list, or null when neither list has the focus.
     ListView *activeList() const;
@@ -38,6 +43,9 @@ public:
     void clearFingerprints();
     void deleteTests();
     void clearTests();
+
+    // The entries of "Paste Fingerprint From Repository", built when the menu next opens.
+    void setRepositoryNames(const QStringList &names);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,10 +77,13 @@ private:
     QAction *mailFingerprint_ = nullptr;
     QAction *pasteFingerprint_ = nullptr;
     QMenu *pasteFromRepository_ = nullptr;
+    QStringList repositoryNames_;
+    bool repositoryMenuStale_ = false;
     QAction *fingerprintAddModify_ = nullptr;
     QAction *fingerprintDelete_ = nullptr;
 
     FingerprintCommands *fingerprintCommands_ = nullptr;
+    ExchangeCommands *exchangeCommands_ = nullptr;
     TestCommands *testCommands_ = nullptr;
     QMenu *testMenu_ = nullptr;
     QAction *testProperties_ = nullptr;

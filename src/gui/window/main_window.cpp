@@ -67,8 +67,9 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
     createCentralArea();
     services_.progress = progress_.get();
     fileCommands_ = std::make_unique<FileCommands>(commandContext(), this);
-    listController_ = new ListController(commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_,
-                                         &definitionFiles_, this);
+    listController_ = new ListController(
+        commandContext(), fingerprintList_, fingerprintModel_, testPane_, testModel_, &definitionFiles_,
+        [this](const QString &fileName) { fileCommands_->openFile(fileName); }, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
     connect(addAction_, &QAction::triggered, listController_, &ListController::addFingerprint);
 
@@ -353,7 +354,10 @@ RepositoryReset MainWindow::activateOptions()
         recentFiles_.resize(options_.recentlyUsedFileList);
         rebuildRecentMenu();
     }
-    return options_.enableRepositoryMode ? RepositoryReset() : resetRepositoryFile(options_.repositoryFile);
+    if (options_.enableRepositoryMode)
+        return RepositoryReset();
+    listController_->setRepositoryNames({});
+    return resetRepositoryFile(options_.repositoryFile);
 }
 
 void MainWindow::showOptions()
@@ -406,6 +410,11 @@ void MainWindow::rebuildRecentMenu()
         QAction *entry = recentMenu_->addAction(fileName);
         connect(entry, &QAction::triggered, this, [this, fileName] { fileCommands_->openRecent(fileName); });
     }
+}
+
+void MainWindow::repositoryNamesChanged(const QStringList &names)
+{
+    listController_->setRepositoryNames(names);
 }
 
 void MainWindow::beginLongOperation(bool disableToolbar)

@@ -61,6 +61,7 @@ private:
     void removeRecentFile(const QString &fileName) override;
     void beginLongOperation(bool disableToolbar) override;
     void endLongOperation() override;
+    void repositoryNamesChanged(const QStringList &names) override;
     CommandContext commandContext();
 
     void createActions();
