@@ -407,6 +407,8 @@ void OptionsDialog::resetRepository()
 {
     const QString fileName = repositoryFile_->text();
     const RepositoryReset reset = resetRepositoryFile(fileName);
+    if (sources_.repositoryReset)
+        sources_.repositoryReset();
     // A refused file is named once, when the window closes; a failed delete says why now.
     if (reset.outcome == RepositoryReset::Outcome::NotRepository)
         refusedRepositoryFile_ = fileName;

@@ -24,6 +24,8 @@ struct OptionsSources {
     const FlatFile *dataFileList; // the Update Data Files entries and their sources
     // The distinct values of a fingerprint list column, for "Learn From Data File".
     std::function<QStringList(FingerprintField)> columnValues;
+    // After Reset: the repository's names are gone with it.
+    std::function<void()> repositoryReset;
 };
 
 // "Options": the option values on eight pages. The window holds the applied values between

@@ -365,11 +365,13 @@ void MainWindow::showOptions()
     if (!optionsDialog_) {
         OptionsSources sources{.commonDefFilesPath = commonDefFilesPath_,
                                .dataFileList = &definitionFiles_.dataFileList,
-                               .columnValues = [this](FingerprintField field) {
-                                   QStringList values;
-                                   collectColumnValues(*fingerprintModel_, values, int(field) - 1);
-                                   return values;
-                               }};
+                               .columnValues =
+                                   [this](FingerprintField field) {
+                                       QStringList values;
+                                       collectColumnValues(*fingerprintModel_, values, int(field) - 1);
+                                       return values;
+                                   },
+                               .repositoryReset = [this] { listController_->setRepositoryNames({}); }};
         optionsDialog_ = new OptionsDialog(services_, std::move(sources), this);
     }
     optionsDialog_->setOptions(options_);
