@@ -6,6 +6,8 @@
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_text.h"
 #include "core/model/fingerprint_writer.h"
+#include "core/model/repository.h"
+#include "core/model/repository_file.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/services.h"
@@ -118,6 +120,35 @@ int check(const CliArguments &arguments, CliContext &context)
     return failed ? ExitFailed : ExitOk;
 }
 
+// Each dataset as saving it in repository mode folds it: no question, the dataset unchanged.
+int fold(const CliArguments &arguments, CliContext &context)
+{
+    if (!arguments.has("--repository")) {
+        context.err << "tessaly-cli: fold: missing --repository\n";
+        return ExitUsage;
+    }
+    const QString repository = QFileInfo(arguments.option("--repository")).absoluteFilePath();
+    StderrPrompts prompts(context.err);
+    Services services;
+    services.prompts = &prompts;
+    services.clock = &context.clock;
+    bool failed = false;
+    for (const QString &dataset : arguments.positional) {
+        const QFileInfo file(dataset);
+        if (!file.isFile()) {
+            prompts.error(QStringLiteral("Cannot open \"%1\".\rThe file does not exist.").arg(dataset));
+            failed = true;
+            continue;
+        }
+        const RepositoryFold result = updateRepositoryFromXmlFile(file.absoluteFilePath(), repository, false, services);
+        if (result.status == RepositoryFold::Status::Failed)
+            failed = true;
+        else if (result.status == RepositoryFold::Status::Skipped && !isRepositoryFile(file.absoluteFilePath()))
+            context.err << "tessaly-cli: skipped \"" << dataset << "\": its root is no dataset\n";
+    }
+    return failed ? ExitFailed : ExitOk;
+}
+
 const CliCommand kDocumentCommands[] = {
     {"resave", "IN [OUT] [--author EMAIL]", "read a fingerprint file and write it back in the editor's layout",
      "Starts from the editor's empty DHCP document (author EMAIL, else the default author\n"
@@ -141,6 +172,12 @@ const CliCommand kDocumentCommands[] = {
      "'FILE: NAME: test K: MESSAGE' for the K-th test of a fingerprint. Exit status 1 when\n"
      "anything was reported or a file could not be opened.\n",
      1, std::numeric_limits<int>::max(), "", check},
+    {"fold", "--repository REPO DATASET...", "fold fingerprint files into a repository",
+     "Folds each DATASET into the repository file REPO as saving it in repository mode does:\n"
+     "one fingerprint per name with one reference per dataset, REPO created when missing and\n"
+     "replaced atomically. The datasets are never changed. A file whose root is no dataset\n"
+     "category is skipped; a missing or unreadable DATASET or REPO makes the exit status 1.\n",
+     1, std::numeric_limits<int>::max(), "--repository", fold},
 };
 
 } // namespace

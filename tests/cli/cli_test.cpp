@@ -226,3 +226,27 @@ TEST(Cli, ExportFingerprintWritesTheFirstOfThatName)
     EXPECT_EQ(TestFolder::read(output), written);
     EXPECT_EQ(runTool({QStringLiteral("export-fingerprint"), input, output}).exitCode, 2);
 }
+
+TEST(Cli, FoldBuildsTheRepositoryAndLeavesTheDatasets)
+{
+    TestFolder folder;
+    const QByteArray dns = "<DNS><fingerprints><fingerprint name=\"a\"/></fingerprints></DNS>\n";
+    const QString dataset = folder.write(QStringLiteral("dns.xml"), dns);
+    const QString fragment =
+        folder.write(QStringLiteral("one.xml"), "<fingerprints><fingerprint name=\"c\"/></fingerprints>\n");
+    const QString repository = folder.path(QStringLiteral("repository.xml"));
+
+    CliRun run = runTool({QStringLiteral("fold"), QStringLiteral("--repository"), repository, dataset, fragment});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("skipped")));
+    const QByteArray folded = TestFolder::read(repository);
+    EXPECT_TRUE(folded.contains("<reference dataset=\"DNS\""));
+    EXPECT_FALSE(folded.contains("name=\"c\""));
+    EXPECT_EQ(TestFolder::read(dataset), dns);
+
+    // A missing dataset fails the run; the others are still folded.
+    run = runTool({QStringLiteral("fold"), QStringLiteral("--repository"), repository,
+                   folder.path(QStringLiteral("missing.xml")), dataset});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(runTool({QStringLiteral("fold"), dataset}).exitCode, 2);
+}
