@@ -74,21 +74,22 @@ QString FileCommands::documentFolder() const
     return fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
 }
 
-void FileCommands::saveCurrent()
+bool FileCommands::saveCurrent()
 {
     const FingerprintDocument &document = context_.document;
     const bool unsavedNew = !document.isEmpty() && document.fileName().isEmpty();
     if (!document.isModified() && !unsavedNew)
-        return;
+        return true;
     if (context_.services.prompts->confirm(tr("Do you want to save the current file?")))
-        save();
-    else
-        context_.document.setModified(false);
+        return save();
+    context_.document.setModified(false);
+    return true;
 }
 
 void FileCommands::newDocument()
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     const QDate today = context_.services.clock->today();
     FileProperties properties;
     QString error;
@@ -107,7 +108,8 @@ void FileCommands::newDocument()
 
 void FileCommands::open()
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     FileDialogRequest request;
     request.title = tr("Open");
     request.folder = documentFolder().isEmpty() ? context_.commonDefFilesPath : documentFolder();
@@ -120,7 +122,8 @@ void FileCommands::open()
 
 void FileCommands::openRecent(const QString &fileName)
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     if (QFileInfo(fileName).isFile()) {
         if (hasXmlExtension(fileName, Qt::CaseInsensitive))
             openFile(fileName);
@@ -145,7 +148,8 @@ void FileCommands::openDropped(const QStringList &fileNames)
             }
         }
         if (hasXmlExtension(fileName, Qt::CaseInsensitive)) {
-            saveCurrent();
+            if (!saveCurrent())
+                return; // the rest of the drop would replace the unsaved edits too
             openFile(fileName);
         }
     }
@@ -179,16 +183,15 @@ bool FileCommands::writeFile(const QString &fileName)
     return written;
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     const QString &fileName = context_.document.fileName();
     if (!fileName.endsWith(QLatin1StringView(".xml")) || !QFileInfo(fileName).isFile())
-        saveAs();
-    else
-        writeFile(fileName);
+        return saveAs();
+    return writeFile(fileName);
 }
 
-void FileCommands::saveAs()
+bool FileCommands::saveAs()
 {
     FileDialogRequest request;
     request.title = tr("Save As");
@@ -198,8 +201,7 @@ void FileCommands::saveAs()
     request.defaultSuffix = QStringLiteral("xml");
     request.confirmOverwrite = context_.options.promptBeforeOverwritingFiles;
     const QString fileName = context_.services.fileDialogs->saveFileName(request);
-    if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
-        writeFile(fileName);
+    return !fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive) && writeFile(fileName);
 }
 
 void FileCommands::exportCsv()
@@ -264,6 +266,7 @@ void FileCommands::editInExternalEditor()
     const QString fileName = context_.document.fileName();
     if (!QFileInfo(fileName).isFile())
         return;
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     editFile(*context_.services.shell, context_.options.editorPath, fileName);
 }

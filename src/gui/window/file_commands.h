@@ -30,14 +30,17 @@ public:
     void open();
     void openRecent(const QString &fileName);
     void openDropped(const QStringList &fileNames);
-    void save();
-    void saveAs();
+    // True when the document was written.
+    bool save();
+    bool saveAs();
     void exportCsv();
     void properties();
     // Opens the document's file in the user's text editor (after the save question).
     void editInExternalEditor();
-    // "Do you want to save the current file?" when there is something to lose.
-    void saveCurrent();
+    // "Do you want to save the current file?" when there is something to lose. False when
+    // the user said Yes and the save failed or was cancelled: the caller must then leave
+    // the document alone, or the edits are lost.
+    bool saveCurrent();
 
     // Reads a file (or the clipboard sentinel) into the document with the window's effects.
     void openFile(const QString &fileName);

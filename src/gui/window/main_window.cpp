@@ -385,8 +385,12 @@ void MainWindow::showOpenedDocument()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")))
-        fileCommands_->save();
+    // A Yes that did not end in a written file keeps the window open with the edits.
+    if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")) &&
+        !fileCommands_->save()) {
+        event->ignore();
+        return;
+    }
     storeLayoutOnClose();
     event->accept();
 }
