@@ -5,6 +5,7 @@
 #include "core/model/fingerprint_reader.h"
 #include "core/model/fingerprint_writer.h"
 #include "core/platform/clock.h"
+#include "core/platform/file_replace.h"
 #include "core/platform/services.h"
 
 #include <QFileInfo>
@@ -27,7 +28,7 @@ bool openInput(FingerprintDocument &document, const QString &input, const CliArg
     services.clock = &context.clock;
     const OpenResult result = openXmlFile(document, QFileInfo(input).absoluteFilePath(), services);
     if (result.status == OpenResult::Status::Missing)
-        prompts.error(QStringLiteral("Cannot open \"%1\".\rThe file does not exist.").arg(input));
+        prompts.error(QStringLiteral("Cannot open \"%1\".\r%2").arg(input, notAFileReason(input)));
     return result.opened();
 }
 

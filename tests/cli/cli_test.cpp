@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "core/text/text_decoding.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,8 @@ TEST(Cli, FailuresAndUsage)
     const CliRun missing = runTool({QStringLiteral("resave"), folder.path(QStringLiteral("absent.xml"))});
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Cannot open \"")));
     EXPECT_FALSE(missing.err.contains(u'\r'));
+    EXPECT_EQ(runTool({QStringLiteral("resave"), folder.path(QString())}).err,
+              QStringLiteral("Cannot open \"%1\". It is a folder.\n").arg(folder.path(QString())));
 
     const QString good = folder.write(QStringLiteral("good.xml"), "<fingerprints/>");
     EXPECT_EQ(runTool({QStringLiteral("resave"), good, folder.path(QStringLiteral("no/folder/x.xml"))}).exitCode, 1);
@@ -117,4 +120,25 @@ TEST(Cli, HelpForTheToolAndEachCommand)
     const CliRun command = runTool({QStringLiteral("export-csv"), QStringLiteral("--help")});
     EXPECT_EQ(command.exitCode, 0);
     EXPECT_TRUE(command.out.startsWith(QStringLiteral("Usage: tessaly-cli export-csv IN OUT")));
+}
+
+// Files that once made resave write what could not be opened again: each resave in place
+// must leave a file that resaves again to the same bytes.
+TEST(Cli, ResaveInPlaceWritesWhatReadsBack)
+{
+    TestFolder folder;
+    for (const char *name : {"roundtrip-nul-after-root.xml", "reader-roundtrip-min.xml", "invalid-codepoint-ref.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file =
+            folder.write(QString::fromLatin1(name),
+                         TestFolder::read(fixturePath(QStringLiteral("reader/") + QLatin1StringView(name))));
+        const CliRun first = runTool({QStringLiteral("resave"), file});
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        const QByteArray written = TestFolder::read(file);
+        EXPECT_FALSE(written.contains('\0'));
+        EXPECT_TRUE(isValidUtf8(written));
+        const CliRun second = runTool({QStringLiteral("resave"), file});
+        ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(TestFolder::read(file), written);
+    }
 }

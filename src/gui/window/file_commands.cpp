@@ -252,7 +252,8 @@ bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
     const QFileInfo editor(editorPath);
     launcher.setExePath(editor.path() == QLatin1StringView(".") ? QString() : editor.path());
     launcher.exeName = editor.fileName();
-    launcher.exeParams = {u'"' + fileName + u'"'};
+    // One argument, unchanged: a quote in the name or a very long path must still reach it.
+    launcher.exeArguments = {fileName};
     try {
         launcher.execute();
     } catch (const ShellError &) {

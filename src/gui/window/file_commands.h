@@ -58,8 +58,8 @@ private:
     std::unique_ptr<FilePropertiesDialog> filePropertiesDialog_;
 };
 
-// Starts editorPath with the quoted file name as its one parameter; the launcher's errors
-// are swallowed. Always true.
+// Starts editorPath with the file name as its one argument, exactly as it is; the launcher's
+// errors are swallowed. Always true.
 bool editFile(Shell &shell, const QString &editorPath, const QString &fileName);
 
 // ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).
