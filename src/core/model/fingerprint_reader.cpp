@@ -23,6 +23,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -124,6 +125,33 @@ std::pair<qint64, qint64> positionOf(QIODevice &utf8, qint64 offset)
     return {line, column};
 }
 
+// Whether a character reference in the text names a surrogate or a code point beyond
+// U+10FFFF, the only way the parser makes invalid UTF-8 out of valid input.
+bool hasInvalidCharacterReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < text.size() && text[i] == 'x';
+        if (hex)
+            ++i;
+        char32_t value = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                digit = (c | 0x20) - 'a' + 10;
+            if (digit < 0)
+                break;
+            value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        }
+        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return true;
+    }
+    return false;
+}
+
 // Character references may name surrogates or code points beyond U+10FFFF, which the parser
 // encodes as invalid UTF-8. Each such sequence becomes U+FFFD in place (it is never shorter
 // than three bytes), so what is written back is valid UTF-8 and reads back the same.
@@ -169,10 +197,10 @@ int indexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
 
 class NodeVisitor {
 public:
-    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size,
+    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size, bool repairUtf8,
                 const Services &services)
-        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), bufferBegin_(buffer),
-          bufferEnd_(buffer + size), services_(services)
+        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), repairUtf8_(repairUtf8),
+          bufferBegin_(buffer), bufferEnd_(buffer + size), services_(services)
     {
         if (mergeMode_) {
             for (const Fingerprint &fingerprint : document_.fingerprints())
@@ -339,7 +367,7 @@ private:
     // The buffer is ours (an in-place parse), so the parser's const text may be mended.
     const char *repaired(const char *value) const
     {
-        if (inSource(value))
+        if (repairUtf8_ && inSource(value))
             repairUtf8(const_cast<char *>(value));
         return value;
     }
@@ -347,6 +375,7 @@ private:
     FingerprintDocument &document_;
     const CategoryInfo &category_;
     const bool mergeMode_;
+    const bool repairUtf8_;
     const char *const bufferBegin_;
     const char *const bufferEnd_;
     const Services &services_;
@@ -414,6 +443,7 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     const qint64 fileOffset = source.fileOffset;
     const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
     // The comment scan must see the text before the in-place parse rewrites it.
+    const bool repairUtf8 = hasInvalidCharacterReference(std::string_view(source.data.get(), source.size));
     std::vector<CommentBlock> commentBlocks;
     if (!mergeMode)
         commentBlocks = commentBlocksOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
@@ -481,7 +511,7 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         document.setHeader(header);
     }
 
-    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, services);
+    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, repairUtf8, services);
     visitor.visitChildrenOf(root);
     xml.reset(); // the tree's memory is given back before sorting
     if (!mergeMode) {
