@@ -415,8 +415,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::showReleaseNotes()
 {
     const QString notes = QDir(programFolder_).filePath(QStringLiteral("tessaly.txt"));
-    if (QFileInfo(notes).isFile())
-        shellOpen(*services_.shell, notes);
+    // A desktop without a handler for the file would otherwise show nothing at all.
+    if (QFileInfo(notes).isFile() && !shellOpen(*services_.shell, notes))
+        services_.prompts->error(
+            tr("Cannot open \"%1\".\rNo program is set up to open this file.").arg(QDir::toNativeSeparators(notes)));
 }
 
 void MainWindow::showAbout()

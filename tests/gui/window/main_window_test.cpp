@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTimer>
@@ -260,6 +261,10 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Tessaly"));
     EXPECT_TRUE(enabled("SaveAction"));
     EXPECT_FALSE(enabled("EditAction"));
+    // The cleared progress bar is empty and still, not Qt's busy indicator.
+    const auto *bar = find<QProgressBar>("ProgressBar1");
+    EXPECT_LT(bar->minimum(), bar->maximum());
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(EditorTest, DroppedFilesOpenOneAfterTheOther)
@@ -295,6 +300,14 @@ TEST_F(EditorTest, ReleaseNotesOpenWhenThereAreAny)
     trigger("ReleaseNotesAction");
     EXPECT_EQ(shell.opened.size(), 1);
     EXPECT_TRUE(shell.opened.value(0).endsWith(QStringLiteral("tessaly.txt")));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    shell.accept = false; // no program for the file: said, not swallowed
+    trigger("ReleaseNotesAction");
+    EXPECT_EQ(
+        prompts.texts(QStringLiteral("error")),
+        QStringList{
+            QStringLiteral("Cannot open \"%1\".\rNo program is set up to open this file.").arg(shell.opened.last())});
 }
 
 namespace {
