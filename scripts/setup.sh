@@ -12,6 +12,8 @@ TESSALY_PACKAGES=(
 # The tools of the codebase checks (test.sh and CI), pinned: another version formats or
 # names some constructs differently.
 TESSALY_CHECK_PACKAGES=(clang-format-14 clang-tidy-14)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh, CI).
+TESSALY_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 tessaly_install_packages() {
   local missing=()
