@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
@@ -42,6 +43,21 @@ TEST_F(EditorTest, StartsWithTheEmptyDhcpDocument)
         EXPECT_FALSE(enabled(action)) << action;
     EXPECT_TRUE(find<QToolButton>("OpenToolButton")->menu() != nullptr);
     EXPECT_TRUE(editor.close());
+}
+
+// Save As and Options once had smaller icons than the rest, their captions standing higher.
+TEST_F(EditorTest, ToolbarIconsShareOneSize)
+{
+    startWindow();
+    const auto *toolBar = find<QToolBar>("ToolBar1");
+    const QList<QToolButton *> buttons = toolBar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(buttons.size(), 12);
+    for (const QToolButton *button : buttons) {
+        if (button->objectName().startsWith(QLatin1StringView("qt_")))
+            continue; // the toolbar's own extension button
+        EXPECT_EQ(button->icon().actualSize(toolBar->iconSize()), toolBar->iconSize())
+            << button->objectName().toStdString();
+    }
 }
 
 TEST_F(EditorTest, OpenFromTheCommandLineThenMergeAFragment)
