@@ -23,6 +23,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -195,6 +196,17 @@ int indexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
     return -1;
 }
 
+// Where a comment the parser read begins ("<!--") in the buffer of an in-place parse: its
+// text starts right after.
+std::optional<std::size_t> commentStartOf(const pugi::xml_node &node, const char *begin, const char *end)
+{
+    constexpr std::size_t kOpenLength = 4;
+    const char *value = node.value();
+    if (value < begin + kOpenLength || value >= end)
+        return std::nullopt;
+    return std::size_t(value - begin) - kOpenLength;
+}
+
 class NodeVisitor {
 public:
     NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size, bool repairUtf8,
@@ -258,10 +270,8 @@ public:
 
     void recordComment(const pugi::xml_node &node)
     {
-        constexpr std::size_t kOpenLength = 4; // "<!--"
-        const char *value = node.value();
-        if (value >= bufferBegin_ + kOpenLength && value < bufferEnd_)
-            commentStarts_.push_back(std::size_t(value - bufferBegin_) - kOpenLength);
+        if (const auto start = commentStartOf(node, bufferBegin_, bufferEnd_))
+            commentStarts_.push_back(*start);
     }
 
 private:
@@ -490,8 +500,11 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     // nor after a NUL that ended the parse, so that what is written back reads back.
     std::vector<std::size_t> commentStarts;
     for (const pugi::xml_node &node : xml.children()) {
-        if (node.type() == pugi::node_comment && node.value() >= source.data.get() + 4)
-            commentStarts.push_back(std::size_t(node.value() - source.data.get()) - 4);
+        const auto start = node.type() == pugi::node_comment
+                               ? commentStartOf(node, source.data.get(), source.data.get() + source.size)
+                               : std::nullopt;
+        if (start)
+            commentStarts.push_back(*start);
     }
 
     document.beginReset();
