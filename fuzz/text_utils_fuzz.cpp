@@ -5,15 +5,17 @@
 #include "core/text/xml_text.h"
 #include "fuzz_support.h"
 
+#include <QStringDecoder>
 #include <QStringView>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QByteArrayView unmarked = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    if (isValidUtf8(unmarked))
-        fuzzCheck(QString::fromUtf8(unmarked).toUtf8() == unmarked,
-                  QStringLiteral("valid UTF-8 does not survive decoding"));
+    // Our quick UTF-8 check must agree with Qt's decoder (told to keep a byte-order mark and that the text ends here).
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    const QString decodedStrictly = utf8(bytes); // decoding sets the error
+    fuzzCheck(utf8.hasError() != isValidUtf8(bytes), QStringLiteral("isValidUtf8 and Qt's decoder disagree"));
     const QString decoded = decodeText(bytes);
     commentLinesOf(bytes);
     firstLineOf(bytes);

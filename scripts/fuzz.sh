@@ -39,9 +39,9 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   cp -r $(seeds_of "$target") "$seeds/"
   echo "== $target: $seconds s"
+  status=0
   build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/artifacts/$target-" "$corpus" "$seeds" 2>&1 | tail -n 25
-  status=${PIPESTATUS[0]}
+    -artifact_prefix="build/fuzz/artifacts/$target-" "$corpus" "$seeds" 2>&1 | tail -n 25 || status=$?
   rm -rf "$seeds"
   if [ "$status" -ne 0 ]; then
     echo "$target failed (exit $status); the input is in build/fuzz/artifacts/" >&2
