@@ -35,7 +35,7 @@ bool openInput(FingerprintDocument &document, const QString &input, const CliArg
     services.clock = &context.clock;
     const OpenResult result = openXmlFile(document, QFileInfo(input).absoluteFilePath(), services);
     if (result.status == OpenResult::Status::Missing)
-        prompts.error(QStringLiteral("Cannot open \"%1\".\rThe file does not exist.").arg(input));
+        prompts.error(QStringLiteral("Cannot open \"%1\".\r%2").arg(input, notAFileReason(input)));
     return result.opened();
 }
 

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/stderr_prompts.h"
+#include "core/platform/file_replace.h"
 #include "core/refdata/flat_file.h"
 #include "core/refdata/registry_converters.h"
 #include "core/refdata/vendor_lookup.h"
@@ -42,7 +43,7 @@ bool loadDefinitionFile(FlatFile &file, const QString &fileName, CliContext &con
     file.fileName = fileName;
     QString reason;
     if (!QFileInfo(fileName).isFile())
-        reason = QStringLiteral("The file does not exist.");
+        reason = notAFileReason(fileName);
     else if (file.initialize(&reason))
         return true;
     context.err << StderrPrompts::message(QStringLiteral("Cannot read \"%1\".\r%2").arg(fileName, reason)) << '\n';

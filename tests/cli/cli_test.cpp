@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "core/text/text_decoding.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -93,6 +94,8 @@ TEST(Cli, FailuresAndUsage)
     const CliRun missing = runTool({QStringLiteral("resave"), folder.path(QStringLiteral("absent.xml"))});
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tessaly-cli: Cannot open \"")));
     EXPECT_FALSE(missing.err.contains(u'\r'));
+    EXPECT_EQ(runTool({QStringLiteral("resave"), folder.path(QString())}).err,
+              QStringLiteral("tessaly-cli: Cannot open \"%1\". It is a folder.\n").arg(folder.path(QString())));
 
     const QString good = folder.write(QStringLiteral("good.xml"), "<fingerprints/>");
     EXPECT_EQ(runTool({QStringLiteral("resave"), good, folder.path(QStringLiteral("no/folder/x.xml"))}).exitCode, 1);
@@ -249,4 +252,25 @@ TEST(Cli, FoldBuildsTheRepositoryAndLeavesTheDatasets)
                    folder.path(QStringLiteral("missing.xml")), dataset});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(runTool({QStringLiteral("fold"), dataset}).exitCode, 2);
+}
+
+// Files that once made resave write what could not be opened again: each resave in place
+// must leave a file that resaves again to the same bytes.
+TEST(Cli, ResaveInPlaceWritesWhatReadsBack)
+{
+    TestFolder folder;
+    for (const char *name : {"roundtrip-nul-after-root.xml", "reader-roundtrip-min.xml", "invalid-codepoint-ref.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file =
+            folder.write(QString::fromLatin1(name),
+                         TestFolder::read(fixturePath(QStringLiteral("reader/") + QLatin1StringView(name))));
+        const CliRun first = runTool({QStringLiteral("resave"), file});
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        const QByteArray written = TestFolder::read(file);
+        EXPECT_FALSE(written.contains('\0'));
+        EXPECT_TRUE(isValidUtf8(written));
+        const CliRun second = runTool({QStringLiteral("resave"), file});
+        ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(TestFolder::read(file), written);
+    }
 }

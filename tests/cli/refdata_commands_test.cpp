@@ -47,6 +47,14 @@ TEST(RefdataCli, ConvertsAndReportsWhatWasNotWritten)
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err, s("tessaly-cli: Cannot convert \"%1\". The file has been deleted or moved.\n").arg(missing));
 
+    const QString garbage = folder.write(s("garbage.txt"), "hello world\n");
+    run = cli({s("convert"), s("csv"), garbage, output});
+    EXPECT_EQ(run.exit, 1);
+    run = cli({s("convert"), s("oui"), garbage, output});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, s("tessaly-cli: Cannot convert \"%1\". The file holds no rows.\n").arg(garbage));
+    EXPECT_TRUE(TestFolder::read(output).startsWith("0\tEcho Reply\r\n"));
+
     const QString csv = folder.write(s("bad.csv"), "Registry,Assignment\r\n");
     EXPECT_EQ(cli({s("convert"), s("csv"), csv, output}).exit, 1);
     EXPECT_EQ(cli({s("convert"), s("oui"), fixturePath(s("refdata/oui.txt")), folder.path(s("no/such/dir.def"))}).exit,

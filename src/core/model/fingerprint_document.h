@@ -91,6 +91,7 @@ public:
     // Keeps a buffer alive that fingerprints borrow their texts from; released when the
     // list is cleared.
     void keepTextBuffer(std::unique_ptr<char[]> buffer);
+    std::size_t textBufferCount() const { return textBuffers_.size(); }
 
 signals:
     void modifiedChanged(bool modified);

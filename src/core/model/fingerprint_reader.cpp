@@ -7,16 +7,24 @@
 #include "core/text/text_decoding.h"
 #include "core/text/xml_text.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -33,6 +41,8 @@ struct SourceText {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     QString firstLine; // as readFirstLine reads it, from the raw bytes
+    // Where the text starts in the file when it is the file's own bytes (UTF-8), else -1.
+    qint64 fileOffset = -1;
 };
 
 SourceText fromUtf8(QByteArrayView utf8)
@@ -59,6 +69,7 @@ SourceText fromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
         source.data = std::move(raw);
         source.size = size - std::size_t(bom);
         source.data[source.size] = '\0';
+        source.fileOffset = bom;
     } else {
         source = fromUtf8(QByteArrayView(decodeText(bytes).toUtf8()));
     }
@@ -74,6 +85,12 @@ bool readSourceFile(const QString &fileName, SourceText *source, QString *error)
         return false;
     }
     const qint64 size = file.size();
+    if (size > maxOpenFileSize()) {
+        *error = tr("The file is too large (%1 bytes; files up to %2 bytes can be opened).")
+                     .arg(size)
+                     .arg(maxOpenFileSize());
+        return false;
+    }
     std::unique_ptr<char[]> raw(new char[std::size_t(size) + 1]);
     const qint64 read = size > 0 ? file.read(raw.get(), size) : 0;
     if (read < 0) {
@@ -84,20 +101,86 @@ bool readSourceFile(const QString &fileName, SourceText *source, QString *error)
     return true;
 }
 
-// Line and column (1-based, in characters) of a byte offset into UTF-8 text.
-std::pair<int, int> positionOf(QByteArrayView utf8, qsizetype offset)
+// Line and column (1-based, in characters) of a byte offset into the UTF-8 text that the
+// device reads from its current position, streamed so that a huge file costs no memory.
+std::pair<qint64, qint64> positionOf(QIODevice &utf8, qint64 offset)
 {
-    offset = std::clamp<qsizetype>(offset, 0, utf8.size());
-    int line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < offset; ++i) {
-        if (utf8[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
+    qint64 line = 1;
+    qint64 column = 1;
+    std::vector<char> chunk(std::size_t(1) << 20);
+    while (offset > 0) {
+        const qint64 read = utf8.read(chunk.data(), std::min<qint64>(offset, qint64(chunk.size())));
+        if (read <= 0)
+            break;
+        for (qint64 i = 0; i < read; ++i) {
+            const auto c = static_cast<unsigned char>(chunk[std::size_t(i)]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column; // a character starts here; continuation bytes do not count
+            }
         }
+        offset -= read;
     }
-    const int column = int(QString::fromUtf8(utf8.sliced(lineStart, offset - lineStart)).size()) + 1;
     return {line, column};
+}
+
+// Whether a character reference in the text names a surrogate or a code point beyond
+// U+10FFFF, the only way the parser makes invalid UTF-8 out of valid input.
+bool hasInvalidCharacterReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < text.size() && text[i] == 'x';
+        if (hex)
+            ++i;
+        char32_t value = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                digit = (c | 0x20) - 'a' + 10;
+            if (digit < 0)
+                break;
+            value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        }
+        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return true;
+    }
+    return false;
+}
+
+// Character references may name surrogates or code points beyond U+10FFFF, which the parser
+// encodes as invalid UTF-8. Each such sequence becomes U+FFFD in place (it is never shorter
+// than three bytes), so what is written back is valid UTF-8 and reads back the same.
+void repairUtf8(char *text)
+{
+    auto *p = reinterpret_cast<unsigned char *>(text);
+    // Only lead bytes from 0xED on can start what the parser makes invalid.
+    while (*p && *p < 0xED)
+        ++p;
+    if (!*p)
+        return;
+    const QByteArrayView rest(reinterpret_cast<const char *>(p));
+    if (isValidUtf8(rest))
+        return;
+    unsigned char *out = p;
+    while (*p) {
+        std::size_t length = 1;
+        while (p[length] && (p[length] & 0xC0) == 0x80 && length < 4)
+            ++length;
+        if (*p < 0x80 || isValidUtf8(QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(length)))) {
+            std::memmove(out, p, length);
+            out += length;
+        } else if (length >= 3) {
+            *out++ = 0xEF, *out++ = 0xBF, *out++ = 0xBD;
+        } // shorter invalid bytes are dropped
+        p += length;
+    }
+    *out = '\0';
 }
 
 // Index of name in names, trying the hint first: attributes usually stand in table order.
@@ -113,12 +196,23 @@ int indexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
     return -1;
 }
 
+// Where a comment the parser read begins ("<!--") in the buffer of an in-place parse: its
+// text starts right after.
+std::optional<std::size_t> commentStartOf(const pugi::xml_node &node, const char *begin, const char *end)
+{
+    constexpr std::size_t kOpenLength = 4;
+    const char *value = node.value();
+    if (value < begin + kOpenLength || value >= end)
+        return std::nullopt;
+    return std::size_t(value - begin) - kOpenLength;
+}
+
 class NodeVisitor {
 public:
-    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size,
+    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size, bool repairUtf8,
                 const Services &services)
-        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), bufferBegin_(buffer),
-          bufferEnd_(buffer + size), services_(services)
+        : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), repairUtf8_(repairUtf8),
+          bufferBegin_(buffer), bufferEnd_(buffer + size), services_(services)
     {
         if (mergeMode_) {
             for (const Fingerprint &fingerprint : document_.fingerprints())
@@ -171,6 +265,14 @@ public:
 
     int fingerprintsRead() const { return read_; }
     int duplicatesRefused() const { return duplicates_; }
+    // Where each comment the parser read begins ("<!--"), in document order.
+    const std::vector<std::size_t> &commentStarts() const { return commentStarts_; }
+
+    void recordComment(const pugi::xml_node &node)
+    {
+        if (const auto start = commentStartOf(node, bufferBegin_, bufferEnd_))
+            commentStarts_.push_back(*start);
+    }
 
 private:
     // Returns false when the node's children are to be skipped.
@@ -178,6 +280,8 @@ private:
     {
         if (services_.progress)
             services_.progress->step();
+        if (node.type() == pugi::node_comment)
+            recordComment(node);
         if (node.type() != pugi::node_element)
             return true;
         const char *name = node.name();
@@ -207,7 +311,7 @@ private:
                 continue;
             seen[std::size_t(i)] = true;
             hint = i + 1;
-            const char *value = attribute.value();
+            const char *value = repaired(attribute.value());
             if (inBuffer(value))
                 fingerprint.borrowUtf8(FingerprintField(i), value);
             else
@@ -258,27 +362,53 @@ private:
 
     void store(TestData &test, TestField field, const char *value) const
     {
+        value = repaired(value);
         if (inBuffer(value))
             test.borrowUtf8(field, value);
         else
             test.setUtf8(field, value);
     }
 
-    // Values of an in-place parse live in the buffer; anything else is copied.
-    bool inBuffer(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
+    // Values of an in-place parse live in the buffer and are borrowed; anything else is
+    // copied. A merge copies everything, so that its buffer can go with the refused rest.
+    bool inBuffer(const char *value) const { return !mergeMode_ && inSource(value); }
+    bool inSource(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
+
+    // The buffer is ours (an in-place parse), so the parser's const text may be mended.
+    const char *repaired(const char *value) const
+    {
+        if (repairUtf8_ && inSource(value))
+            repairUtf8(const_cast<char *>(value));
+        return value;
+    }
 
     FingerprintDocument &document_;
     const CategoryInfo &category_;
     const bool mergeMode_;
+    const bool repairUtf8_;
     const char *const bufferBegin_;
     const char *const bufferEnd_;
     const Services &services_;
     std::unordered_set<std::string_view> names_;
+    std::vector<std::size_t> commentStarts_;
     int read_ = 0;
     int duplicates_ = 0;
 };
 
 } // namespace
+
+qint64 maxOpenFileSize()
+{
+    constexpr qint64 kAtLeast = qint64(1) << 30;
+    qint64 physical = 0;
+#ifdef Q_OS_UNIX
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        physical = qint64(pages) * qint64(pageSize);
+#endif
+    return std::max(kAtLeast, physical / 4);
+}
 
 QByteArray wrapClipboardFragment(const QString &clipboardText)
 {
@@ -320,27 +450,42 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
             return result;
         }
     }
+    const qint64 fileOffset = source.fileOffset;
     const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
     // The comment scan must see the text before the in-place parse rewrites it.
-    const QStringList commentLines =
-        mergeMode ? QStringList() : commentLinesOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
+    const bool repairUtf8 = hasInvalidCharacterReference(std::string_view(source.data.get(), source.size));
+    std::vector<CommentBlock> commentBlocks;
+    if (!mergeMode)
+        commentBlocks = commentBlocksOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
 
     if (services.progress) {
         services.progress->setStatusText(fromClipboard ? tr("Importing clipboard content") : tr("Opening ") + fileName);
     }
     pugi::xml_document xml;
+    const unsigned parseOptions = mergeMode ? pugi::parse_default : pugi::parse_default | pugi::parse_comments;
     const pugi::xml_parse_result parsed =
-        xml.load_buffer_inplace(source.data.get(), source.size, pugi::parse_default, pugi::encoding_utf8);
+        xml.load_buffer_inplace(source.data.get(), source.size, parseOptions, pugi::encoding_utf8);
     if (!parsed || !xml.document_element()) {
-        // The in-place parse has rewritten the text; read it again to place the error.
-        SourceText pristine;
-        QString ignored;
+        const qint64 errorOffset = std::clamp<qint64>(parsed.offset, 0, qint64(source.size));
+        source = SourceText(); // its memory back before the error is placed
+        xml.reset();
+        // The in-place parse has rewritten the text: the error is placed in the original,
+        // streamed from the file when it is the file's bytes.
+        std::pair<qint64, qint64> position{1, 1};
+        QFile file(fileName);
+        QByteArray pristine;
         if (fromClipboard)
-            pristine = fromUtf8(wrapClipboardFragment(services.clipboard->text()));
-        else
-            readSourceFile(fileName, &pristine, &ignored);
-        const auto [line, column] =
-            positionOf(QByteArrayView(pristine.data.get(), qsizetype(pristine.size)), parsed.offset);
+            pristine = wrapClipboardFragment(services.clipboard->text());
+        else if (fileOffset < 0 && file.open(QIODevice::ReadOnly))
+            pristine = decodeText(file.readAll()).toUtf8(); // legacy encodings: small files in practice
+        if (fileOffset >= 0 && file.open(QIODevice::ReadOnly) && file.seek(fileOffset)) {
+            position = positionOf(file, errorOffset);
+        } else {
+            QBuffer buffer(&pristine);
+            buffer.open(QIODevice::ReadOnly);
+            position = positionOf(buffer, errorOffset);
+        }
+        const auto [line, column] = position;
         const QString place = fromClipboard ? tr("the clipboard content") : QStringLiteral("\"%1\"").arg(fileName);
         services.prompts->error(tr("Can't read %1.\r%2 at line %3, column %4.")
                                     .arg(place, QString::fromUtf8(parsed.description()))
@@ -351,13 +496,22 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         return result;
     }
 
+    // Comment lines are kept only where the parser read those comments: not inside CDATA,
+    // nor after a NUL that ended the parse, so that what is written back reads back.
+    std::vector<std::size_t> commentStarts;
+    for (const pugi::xml_node &node : xml.children()) {
+        const auto start = node.type() == pugi::node_comment
+                               ? commentStartOf(node, source.data.get(), source.data.get() + source.size)
+                               : std::nullopt;
+        if (start)
+            commentStarts.push_back(*start);
+    }
+
     document.beginReset();
     if (!fromClipboard)
         document.setFileName(fileName);
-    if (!mergeMode) {
+    if (!mergeMode)
         document.clearFingerprints();
-        document.setCommentLines(commentLines);
-    }
     if (services.progress)
         services.progress->setRange(0, countXmlNodes(xml));
 
@@ -370,10 +524,23 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         document.setHeader(header);
     }
 
-    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, services);
+    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, repairUtf8, services);
     visitor.visitChildrenOf(root);
     xml.reset(); // the tree's memory is given back before sorting
-    document.keepTextBuffer(std::move(source.data));
+    if (!mergeMode) {
+        commentStarts.insert(commentStarts.end(), visitor.commentStarts().begin(), visitor.commentStarts().end());
+        std::sort(commentStarts.begin(), commentStarts.end());
+        QStringList commentLines;
+        for (CommentBlock &block : commentBlocks) {
+            const bool allRead = std::all_of(block.starts.begin(), block.starts.end(), [&](std::size_t start) {
+                return std::binary_search(commentStarts.begin(), commentStarts.end(), start);
+            });
+            if (allRead)
+                commentLines += std::move(block.lines);
+        }
+        document.setCommentLines(commentLines);
+        document.keepTextBuffer(std::move(source.data)); // the fingerprints borrow from it
+    }
     document.sortBy(FingerprintField::Name, true);
     document.endReset();
     document.setModified(mergeMode);

@@ -33,6 +33,11 @@ struct OpenResult {
 // for kClipboardSentinel. The window does the rest (cursor, toolbar, recent files, columns).
 OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, const Services &services);
 
+// Files larger than this are refused before they are read, with a message naming the file
+// and its size: reading needs the whole file in memory, and a parse needs more. A quarter of
+// the physical memory, at least 1 GiB.
+qint64 maxOpenFileSize();
+
 // The clipboard text wrapped as a fragment: "<fingerprints>" before the first line,
 // "</fingerprints>" after the last, and the first "<mailto:...>" of each line removed.
 QByteArray wrapClipboardFragment(const QString &clipboardText);

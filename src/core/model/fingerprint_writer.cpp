@@ -188,7 +188,7 @@ bool saveXmlFile(FingerprintDocument &document, const QString &fileName, const S
     const QString today = isoDate(services.clock->today());
     const auto write = [&](QIODevice &device) {
         return buildFingerprintFile(document, today, settings, services.progress, [&device](std::string &piece) {
-            const bool written = device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+            const bool written = writeAll(device, QByteArrayView(piece.data(), qsizetype(piece.size())));
             piece.clear(); // keeps the capacity for the next piece
             return written;
         });

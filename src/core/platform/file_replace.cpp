@@ -46,7 +46,9 @@ void makeBackup(const QString &fileName)
 bool writeAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the writers hand over large pieces anyway, and a failing write reports the
+    // system's reason at once instead of in a late flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
@@ -64,11 +66,23 @@ bool writeAtomically(const QString &fileName, const std::function<bool(QIODevice
 
 } // namespace
 
+bool writeAll(QIODevice &device, QByteArrayView bytes)
+{
+    // A short write (the disk filled up) leaves no error on the device; writing the rest
+    // fails with the system's reason.
+    while (!bytes.isEmpty()) {
+        const qint64 written = device.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
 bool replaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, QString *error)
 {
     return replaceFileWith(
-        fileName, [bytes](QIODevice &device) { return device.write(bytes.data(), bytes.size()) == bytes.size(); },
-        backup, error);
+        fileName, [bytes](QIODevice &device) { return writeAll(device, bytes); }, backup, error);
 }
 
 bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
@@ -90,6 +104,12 @@ bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice
     if (error)
         *error = reason;
     return false;
+}
+
+QString notAFileReason(const QString &fileName)
+{
+    return QFileInfo(fileName).isDir() ? QCoreApplication::translate("ReplaceFile", "It is a folder.")
+                                       : QCoreApplication::translate("ReplaceFile", "The file does not exist.");
 }
 
 QString fileWriteErrorMessage(const QString &fileName, const QString &reason)

@@ -25,5 +25,11 @@ bool replaceFile(const QString &fileName, QByteArrayView bytes, Backup backup, Q
 bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice &)> &write, Backup backup,
                      QString *error);
 
+// Why a name given as a file to read is none: "It is a folder." or "The file does not exist."
+QString notAFileReason(const QString &fileName);
+
+// Writes all of bytes; false when a write fails, with the reason in device.errorString().
+bool writeAll(QIODevice &device, QByteArrayView bytes);
+
 // "Can't write the file "<name>".\r<reason>"
 QString fileWriteErrorMessage(const QString &fileName, const QString &reason);

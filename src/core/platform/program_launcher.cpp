@@ -63,6 +63,7 @@ void ProgramLauncher::clear()
     exeName.clear();
     exePath_.clear();
     exeParams.clear();
+    exeArguments.clear();
 }
 
 ProgramLaunch ProgramLauncher::buildLaunch() const
@@ -81,6 +82,7 @@ ProgramLaunch ProgramLauncher::buildLaunch() const
             break;
         launch.arguments.append(argumentOf(parameter));
     }
+    launch.arguments += exeArguments;
     if (changeDir)
         launch.workingDirectory = exePath_;
     launch.priority = priorityClass;

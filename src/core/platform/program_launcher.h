@@ -40,6 +40,9 @@ public:
 
     QString exeName;
     QStringList exeParams;
+    // Passed after exeParams exactly as they are: no quotes taken off, never left out for
+    // the command line's length (a file name the program must get whole).
+    QStringList exeArguments;
     bool changeDir = true;
     PriorityClass priorityClass = PriorityClass::Normal;
     bool wait = false;

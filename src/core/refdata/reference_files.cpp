@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDataFileList = QStringLiteral("Tessaly.def");
@@ -43,8 +45,11 @@ bool readReferenceFile(const QString &fileName, QByteArray *bytes, QString *erro
         *error = file.errorString();
         return false;
     }
-    // Read one byte past the limit so a file that grows meanwhile is caught too.
-    *bytes = file.read(kMaxReferenceFileSize + 1);
+    // Read one byte past the limit so a file that grows meanwhile is caught too. The first
+    // read asks for the file's size only: read(n) reserves n bytes up front.
+    *bytes = file.read(std::min(file.size(), kMaxReferenceFileSize) + 1);
+    if (bytes->size() <= kMaxReferenceFileSize && !file.atEnd())
+        bytes->append(file.read(kMaxReferenceFileSize + 1 - bytes->size()));
     if (bytes->size() > kMaxReferenceFileSize) {
         bytes->clear();
         *error = QCoreApplication::translate("ReferenceFiles", "The file is larger than %1 MB.")

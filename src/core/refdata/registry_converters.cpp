@@ -62,8 +62,15 @@ std::optional<QByteArray> openRegistryInput(const QString &input, UserPrompts &p
     return bytes;
 }
 
-bool writeRows(const QStringList &rows, const QString &output, bool backup, bool byteOrderMark, UserPrompts &prompts)
+// A conversion that yields nothing keeps the existing output: an empty definition file is
+// never what the user wanted.
+bool writeRows(const QStringList &rows, const QString &input, const QString &output, bool backup, bool byteOrderMark,
+               UserPrompts &prompts)
 {
+    if (rows.isEmpty()) {
+        prompts.error(cannotConvert(input, "The file holds no rows."));
+        return false;
+    }
     // Encoded straight into one buffer: three bytes per UTF-16 code unit at the most.
     qsizetype units = 1;
     for (const QString &row : rows)
@@ -217,7 +224,7 @@ bool convertCodeRegistry(const QString &input, const QString &output, bool backu
             return false;
         }
     }
-    return writeRows(rows, output, backup, false, prompts);
+    return writeRows(rows, input, output, backup, false, prompts);
 }
 
 LineResult readDhcpLine(const QString &line, QStringList &rows)
@@ -339,7 +346,7 @@ bool convertOuiFile(const QString &input, const QString &output, bool backup, Us
     // Written in the encoding it was read in: UTF-8, marked as such unless the input was
     // an unmarked code-page file.
     const bool marked = utf8 || byteOrderMarkLength(*bytes) > 0;
-    return writeRows(rows, output, backup, marked, prompts);
+    return writeRows(rows, input, output, backup, marked, prompts);
 }
 
 bool convertRegistryCsvFile(const QString &input, const QString &output, bool backup, UserPrompts &prompts,
@@ -391,7 +398,7 @@ bool convertRegistryCsvFile(const QString &input, const QString &output, bool ba
         rows.append(decodeEntities(key + u'\t' + cleanRegistryText(pieces[2].toString(), options)));
     }
     sortRows(rows);
-    return writeRows(rows, output, backup, false, prompts);
+    return writeRows(rows, input, output, backup, false, prompts);
 }
 
 QString cleanRegistryText(const QString &text, CleanOptions options)

@@ -100,7 +100,7 @@ bool isXmlFile(const QString &fileName, QString *error)
     return readFirstLine(fileName, error).contains(QLatin1StringView("<?xml"));
 }
 
-QStringList commentLinesOf(QByteArrayView utf8)
+std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
 {
     // Comments are rare and files large: jump from one "<!--" to the next.
     const std::string_view text(utf8.data(), std::size_t(utf8.size()));
@@ -115,14 +115,15 @@ QStringList commentLinesOf(QByteArrayView utf8)
                                                                                                  : lineEnd + 1;
     };
 
-    QStringList kept;
+    std::vector<CommentBlock> blocks;
     std::size_t from = 0;
     for (std::size_t start; (start = text.find(kOpen, from)) != std::string_view::npos;) {
         if (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r') {
             from = start + kOpen.size();
             continue;
         }
-        QStringList block;
+        CommentBlock block;
+        block.starts.push_back(start);
         std::size_t lineStart = start;
         std::size_t searchFrom = start + kOpen.size();
         std::size_t lineEnd = lineEndFrom(lineStart);
@@ -130,7 +131,7 @@ QStringList commentLinesOf(QByteArrayView utf8)
         for (;;) {
             const std::size_t end = text.substr(0, lineEnd).find(kClose, searchFrom);
             if (end == std::string_view::npos) {
-                block.append(QString::fromUtf8(text.substr(lineStart, lineEnd - lineStart)));
+                block.lines.append(QString::fromUtf8(text.substr(lineStart, lineEnd - lineStart)));
                 if (lineEnd >= text.size())
                     break; // never closes
                 lineStart = nextLineFrom(lineEnd);
@@ -143,22 +144,31 @@ QStringList commentLinesOf(QByteArrayView utf8)
             while (next < lineEnd && (text[next] == ' ' || text[next] == '\t'))
                 ++next;
             if (text.substr(next, lineEnd - next).starts_with(kOpen)) {
-                searchFrom = next + kOpen.size(); // another comment follows on the same line
+                block.starts.push_back(next); // another comment follows on the same line
+                searchFrom = next + kOpen.size();
                 continue;
             }
             // Markup after the comment on its last line is no part of it.
             const std::size_t keptEnd = next < lineEnd ? afterEnd : lineEnd;
-            block.append(QString::fromUtf8(text.substr(lineStart, keptEnd - lineStart)));
+            block.lines.append(QString::fromUtf8(text.substr(lineStart, keptEnd - lineStart)));
             closed = true;
             break;
         }
-        if (closed) {
-            kept += block;
-            from = lineEnd;
-        } else {
-            from = start + kOpen.size();
-        }
+        // No "-->" follows this one, so none follows any later "<!--" either: stopping here
+        // keeps the scan linear however many comments are left open.
+        if (!closed)
+            break;
+        blocks.push_back(std::move(block));
+        from = lineEnd;
     }
+    return blocks;
+}
+
+QStringList commentLinesOf(QByteArrayView utf8)
+{
+    QStringList kept;
+    for (CommentBlock &block : commentBlocksOf(utf8))
+        kept += std::move(block.lines);
     return kept;
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <vector>
+
 namespace pugi {
 class xml_document;
 }
@@ -29,6 +32,14 @@ void loadXmlCommentLines(QStringList &lines, const QString &fileName);
 // after the comment's end on its last line is not kept, and a comment that never closes is
 // dropped.
 QStringList commentLinesOf(QByteArrayView utf8);
+
+// The comment lines of commentLinesOf, block by block, with the byte offset of each "<!--"
+// that opens one of the block's comments, so a reader can keep only what its parser read.
+struct CommentBlock {
+    std::vector<std::size_t> starts;
+    QStringList lines;
+};
+std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8);
 
 // All nodes below the document element, at every depth; 0 for an empty document.
 int countXmlNodes(const pugi::xml_document &document);

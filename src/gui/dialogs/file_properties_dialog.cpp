@@ -6,8 +6,8 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,22 +39,26 @@ FilePropertiesDialog::FilePropertiesDialog(QWidget *parent) : QDialog(parent)
 
     auto *datasetBox = new QGroupBox(tr("Dataset"), this);
     datasetBox->setObjectName(QStringLiteral("DatasetRadioGroup"));
-    auto *datasetLayout = new QVBoxLayout(datasetBox);
+    // Fifteen choices in one column would stand far below the fields: a grid under them,
+    // filled column by column, leaves no empty area.
+    auto *datasetLayout = new QGridLayout(datasetBox);
     datasets_ = new QButtonGroup(this);
+    constexpr int kDatasetColumns = 3;
+    const int datasetRows = (int(allCategories().size()) + kDatasetColumns - 1) / kDatasetColumns;
+    int index = 0;
     for (const CategoryInfo &info : allCategories()) {
         auto *button = new QRadioButton(info.keyText(), datasetBox);
         button->setObjectName(QStringLiteral("DatasetRadioButton") + info.keyText());
         datasets_->addButton(button, int(info.id));
-        datasetLayout->addWidget(button);
+        datasetLayout->addWidget(button, index % datasetRows, index / datasetRows);
+        ++index;
     }
 
     const DialogButtons buttons = addOkCancelButtons(this);
 
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(fields, 1);
-    columns->addWidget(datasetBox);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addLayout(fields);
+    layout->addWidget(datasetBox);
     layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr QSize kFileDialogSize(820, 520);
+
 QString run(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
@@ -13,6 +15,8 @@ QString run(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    // Qt's own dialog opens so small that its size column is cut ("178…KiB").
+    dialog.resize(dialog.size().expandedTo(kFileDialogSize));
     if (!request.proposedName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,13 +1,11 @@
 #include "gui/widgets/date_picker.h"
 
-namespace {
-const QString kShownFormat = QStringLiteral("yyyy-MM-dd");
-}
+#include <QLineEdit>
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(kShownFormat);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (blank_ && hasFocus())
             setBlank(false);
@@ -17,5 +15,19 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
 void DatePicker::setBlank(bool blank)
 {
     blank_ = blank;
-    setDisplayFormat(blank ? QStringLiteral(" ") : kShownFormat);
+    // A display format without date sections is refused by QDateEdit, so the blank is made
+    // by the text shown, not by the format.
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+QString DatePicker::textFromDateTime(const QDateTime &dateTime) const
+{
+    return blank_ ? QString() : QDateEdit::textFromDateTime(dateTime);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent *event)
+{
+    if (blank_)
+        setBlank(false);
+    QDateEdit::mousePressEvent(event);
 }

@@ -3,7 +3,7 @@
 #include <QDateEdit>
 
 // A date edit that can show nothing: a missing date is shown blank while the control still
-// holds a date (today), as the dialogs expect. Picking a date shows it again.
+// holds a date (today), as the dialogs expect. Clicking it or picking a date shows it again.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -11,6 +11,10 @@ public:
 
     void setBlank(bool blank);
     bool isBlank() const { return blank_; }
+
+protected:
+    QString textFromDateTime(const QDateTime &dateTime) const override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     bool blank_ = false;

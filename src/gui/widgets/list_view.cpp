@@ -280,6 +280,8 @@ void ListView::createFindDialog(const QString &text)
     auto *layout = new QHBoxLayout(findDialog_);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
+    // As large as its contents: a dialog's default size left an empty band under the buttons.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(findEdit_, &QLineEdit::textChanged, findNext,
             [findNext](const QString &current) { findNext->setEnabled(!current.isEmpty()); });

@@ -75,21 +75,22 @@ QString FileCommands::documentFolder() const
     return fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
 }
 
-void FileCommands::saveCurrent()
+bool FileCommands::saveCurrent()
 {
     const FingerprintDocument &document = context_.document;
     const bool unsavedNew = !document.isEmpty() && document.fileName().isEmpty();
     if (!document.isModified() && !unsavedNew)
-        return;
+        return true;
     if (context_.services.prompts->confirm(tr("Do you want to save the current file?")))
-        save();
-    else
-        context_.document.setModified(false);
+        return save();
+    context_.document.setModified(false);
+    return true;
 }
 
 void FileCommands::newDocument()
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     const QDate today = context_.services.clock->today();
     FileProperties properties;
     QString error;
@@ -108,7 +109,8 @@ void FileCommands::newDocument()
 
 void FileCommands::open()
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     FileDialogRequest request;
     request.title = tr("Open");
     request.folder = documentFolder().isEmpty() ? context_.commonDefFilesPath : documentFolder();
@@ -121,7 +123,8 @@ void FileCommands::open()
 
 void FileCommands::openRecent(const QString &fileName)
 {
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     if (QFileInfo(fileName).isFile()) {
         if (hasXmlExtension(fileName, Qt::CaseInsensitive))
             openFile(fileName);
@@ -146,7 +149,8 @@ void FileCommands::openDropped(const QStringList &fileNames)
             }
         }
         if (hasXmlExtension(fileName, Qt::CaseInsensitive)) {
-            saveCurrent();
+            if (!saveCurrent())
+                return; // the rest of the drop would replace the unsaved edits too
             openFile(fileName);
         }
     }
@@ -196,16 +200,15 @@ bool FileCommands::writeFile(const QString &fileName)
     return written;
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     const QString &fileName = context_.document.fileName();
     if (!fileName.endsWith(QLatin1StringView(".xml")) || !QFileInfo(fileName).isFile())
-        saveAs();
-    else
-        writeFile(fileName);
+        return saveAs();
+    return writeFile(fileName);
 }
 
-void FileCommands::saveAs()
+bool FileCommands::saveAs()
 {
     FileDialogRequest request;
     request.title = tr("Save As");
@@ -215,8 +218,7 @@ void FileCommands::saveAs()
     request.defaultSuffix = QStringLiteral("xml");
     request.confirmOverwrite = context_.options.promptBeforeOverwritingFiles;
     const QString fileName = context_.services.fileDialogs->saveFileName(request);
-    if (!fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive))
-        writeFile(fileName);
+    return !fileName.isEmpty() && hasXmlExtension(fileName, Qt::CaseSensitive) && writeFile(fileName);
 }
 
 void FileCommands::exportCsv()
@@ -267,7 +269,8 @@ bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
     const QFileInfo editor(editorPath);
     launcher.setExePath(editor.path() == QLatin1StringView(".") ? QString() : editor.path());
     launcher.exeName = editor.fileName();
-    launcher.exeParams = {u'"' + fileName + u'"'};
+    // One argument, unchanged: a quote in the name or a very long path must still reach it.
+    launcher.exeArguments = {fileName};
     try {
         launcher.execute();
     } catch (const ShellError &) {
@@ -281,6 +284,7 @@ void FileCommands::editInExternalEditor()
     const QString fileName = context_.document.fileName();
     if (!QFileInfo(fileName).isFile())
         return;
-    saveCurrent();
+    if (!saveCurrent())
+        return;
     editFile(*context_.services.shell, context_.options.editorPath, fileName);
 }

@@ -30,14 +30,17 @@ public:
     void open();
     void openRecent(const QString &fileName);
     void openDropped(const QStringList &fileNames);
-    void save();
-    void saveAs();
+    // True when the document was written.
+    bool save();
+    bool saveAs();
     void exportCsv();
     void properties();
     // Opens the document's file in the user's text editor (after the save question).
     void editInExternalEditor();
-    // "Do you want to save the current file?" when there is something to lose.
-    void saveCurrent();
+    // "Do you want to save the current file?" when there is something to lose. False when
+    // the user said Yes and the save failed or was cancelled: the caller must then leave
+    // the document alone, or the edits are lost.
+    bool saveCurrent();
 
     // Reads a file (or the clipboard sentinel) into the document with the window's effects.
     void openFile(const QString &fileName);
@@ -57,8 +60,8 @@ private:
     std::unique_ptr<FilePropertiesDialog> filePropertiesDialog_;
 };
 
-// Starts editorPath with the quoted file name as its one parameter; the launcher's errors
-// are swallowed. Always true.
+// Starts editorPath with the file name as its one argument, exactly as it is; the launcher's
+// errors are swallowed. Always true.
 bool editFile(Shell &shell, const QString &editorPath, const QString &fileName);
 
 // ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).

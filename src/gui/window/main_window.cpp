@@ -113,34 +113,59 @@ CommandContext MainWindow::commandContext()
                           .commonDefFilesPath = commonDefFilesPath_};
 }
 
+namespace {
+
+constexpr QSize kToolBarIconSize(24, 24);
+
+// The desktop theme's icon where it has one, else the style's, always drawn at the toolbar's
+// size: a style icon that only comes smaller would sit apart, its caption higher.
+QIcon toolBarIcon(const char *themeName, const QIcon &fallback)
+{
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName), fallback);
+    QPixmap pixmap = icon.pixmap(kToolBarIconSize);
+    if (pixmap.isNull())
+        return icon;
+    if (pixmap.deviceIndependentSize().toSize() != kToolBarIconSize) {
+        pixmap =
+            pixmap.scaled(kToolBarIconSize * pixmap.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 void MainWindow::createActions()
 {
     const auto make = [this](const QString &text, const char *name, QStyle::StandardPixmap icon,
-                             const QKeySequence &shortcut = QKeySequence()) {
-        auto *action = new QAction(style()->standardIcon(icon), text, this);
+                             const QKeySequence &shortcut = QKeySequence(), const char *themeName = "") {
+        auto *action = new QAction(toolBarIcon(themeName, style()->standardIcon(icon)), text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
         return action;
     };
-    newAction_ = make(tr("New"), "NewAction", QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N));
-    openAction_ = make(tr("Open..."), "OpenAction", QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction_ = make(tr("Save"), "SaveAction", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction_ = make(tr("Save As..."), "SaveAsAction", QStyle::SP_DriveFDIcon);
-    exportAction_ = make(tr("Export..."), "ExportAction", QStyle::SP_FileDialogDetailedView);
-    propertiesAction_ = make(tr("Properties..."), "PropertiesAction", QStyle::SP_FileDialogInfoView);
-    exitAction_ = make(tr("Exit"), "ExitAction", QStyle::SP_DialogCloseButton);
-    findAction_ =
-        make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
-    addAction_ = make(tr("Add Fingerprint"), "AddAction", QStyle::SP_FileDialogNewFolder);
-    editAction_ = make(tr("Edit..."), "EditAction", QStyle::SP_FileDialogListView, QKeySequence(Qt::Key_F2));
+    newAction_ = make(tr("New"), "NewAction", QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N), "document-new");
+    openAction_ = make(tr("Open..."), "OpenAction", QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O),
+                       "document-open");
+    saveAction_ = make(tr("Save"), "SaveAction", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S),
+                       "document-save");
+    saveAsAction_ = make(tr("Save As..."), "SaveAsAction", QStyle::SP_DriveFDIcon, {}, "document-save-as");
+    exportAction_ = make(tr("Export..."), "ExportAction", QStyle::SP_FileDialogDetailedView, {}, "document-export");
+    propertiesAction_ =
+        make(tr("Properties..."), "PropertiesAction", QStyle::SP_FileDialogInfoView, {}, "document-properties");
+    exitAction_ = make(tr("Exit"), "ExitAction", QStyle::SP_DialogCloseButton, {}, "application-exit");
+    findAction_ = make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView,
+                       QKeySequence(Qt::CTRL | Qt::Key_F), "edit-find");
+    addAction_ = make(tr("Add Fingerprint"), "AddAction", QStyle::SP_FileDialogNewFolder, {}, "list-add");
+    editAction_ =
+        make(tr("Edit..."), "EditAction", QStyle::SP_FileDialogListView, QKeySequence(Qt::Key_F2), "document-edit");
     updateDataFilesAction_ = make(tr("Update Data Files..."), "UpdateDataFilesAction", QStyle::SP_BrowserReload,
-                                  QKeySequence(Qt::CTRL | Qt::Key_U));
-    optionsAction_ = make(tr("Options..."), "OptionsAction", QStyle::SP_ComputerIcon);
-    releaseNotesAction_ =
-        make(tr("Release Notes"), "ReleaseNotesAction", QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
-    checkForUpdatesAction_ =
-        make(tr("Check for Updates..."), "CheckForUpdatesAction", QStyle::SP_ArrowDown, QKeySequence(Qt::Key_F9));
-    aboutAction_ = make(tr("About..."), "AboutAction", QStyle::SP_MessageBoxInformation);
+                                  QKeySequence(Qt::CTRL | Qt::Key_U), "view-refresh");
+    optionsAction_ = make(tr("Options..."), "OptionsAction", QStyle::SP_ComputerIcon, {}, "preferences-system");
+    releaseNotesAction_ = make(tr("Release Notes"), "ReleaseNotesAction", QStyle::SP_DialogHelpButton,
+                               QKeySequence(Qt::Key_F1), "help-contents");
+    checkForUpdatesAction_ = make(tr("Check for Updates..."), "CheckForUpdatesAction", QStyle::SP_ArrowDown,
+                                  QKeySequence(Qt::Key_F9), "system-software-update");
+    aboutAction_ = make(tr("About..."), "AboutAction", QStyle::SP_MessageBoxInformation, {}, "help-about");
 
     // Disabled at start; the document's state enables them.
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
@@ -196,6 +221,7 @@ void MainWindow::createMenusAndToolBar()
     toolBar_->setObjectName(QStringLiteral("ToolBar1"));
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setIconSize(kToolBarIconSize);
     recentMenu_ = new QMenu(this);
     recentMenu_->setObjectName(QStringLiteral("OpenPopupMenu"));
 
@@ -442,8 +468,12 @@ void MainWindow::showOpenedDocument()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")))
-        fileCommands_->save();
+    // A Yes that did not end in a written file keeps the window open with the edits.
+    if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")) &&
+        !fileCommands_->save()) {
+        event->ignore();
+        return;
+    }
     storeLayoutOnClose();
     event->accept();
 }
@@ -468,8 +498,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::showReleaseNotes()
 {
     const QString notes = shippedFilePath(programFolder_, QStringLiteral("tessaly.txt"));
-    if (!notes.isEmpty())
-        shellOpen(*services_.shell, notes);
+    // A desktop without a handler for the file would otherwise show nothing at all.
+    if (!notes.isEmpty() && !shellOpen(*services_.shell, notes))
+        services_.prompts->error(
+            tr("Cannot open \"%1\".\rNo program is set up to open this file.").arg(QDir::toNativeSeparators(notes)));
 }
 
 void MainWindow::showAbout()

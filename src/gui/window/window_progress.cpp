@@ -11,7 +11,9 @@ void WindowProgress::setRange(int minimum, int maximum)
     // Before the window is shown (a file opened at start-up) the bar gets the widest range.
     if (!bar_->window()->isVisible())
         maximum = std::numeric_limits<int>::max();
-    bar_->setRange(minimum, std::max(minimum, maximum));
+    // An empty range (New clears the bar with one) would make Qt's busy animation: keep a
+    // still, empty bar instead.
+    bar_->setRange(minimum, std::max(minimum + 1, maximum));
     bar_->setValue(minimum);
     value_ = shown_ = minimum;
     stride_ = std::max<qint64>(1, (qint64(maximum) - minimum) / 100);

@@ -3,8 +3,11 @@
 #include "support/document_builder.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_progress.h"
+#include "support/round_trip.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
+
+#include "core/text/text_decoding.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -265,4 +268,100 @@ TEST_F(ReaderTest, DeepNestingIsNoCrash)
     file += "</fingerprints></DHCP>";
     ASSERT_TRUE(open(file).opened());
     EXPECT_EQ(document.count(), 100000);
+}
+
+// Only comments the parser itself read are kept, so a save never writes back text the parser
+// stopped before (after a NUL) or saw as data (inside CDATA); and what is saved reads back.
+TEST_F(ReaderTest, KeepsOnlyCommentsTheParserReadAndReadsBackWhatItSaves)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QStringList comments;
+    };
+    const QList<Case> cases = {
+        {"NUL after the root", QByteArray("<\xC4/\0\n<!--\0-->", 13), {}},
+        {"NUL before a comment after the root",
+         QByteArray("<DHCP><fingerprints><fingerprint name=\"a\"/></fingerprints></DHCP>\r\n\0\r\n<!-- x -->\r\n", 80),
+         {}},
+        {"comment lines inside CDATA",
+         "<DHCP><fingerprints><fingerprint name=\"a\" comments=\"x\"/></fingerprints><![CDATA[\n<!-- not one\n"
+         "<!-- nor this -->\n]]></DHCP>\n<!-- after -->\n",
+         {QStringLiteral("<!-- after -->")}},
+        {"references beyond Unicode",
+         "<DHCP><fingerprints><fingerprint name=\"Caf\xC3\xA9\" comments=\"a&#x110000;b&#xD800;c&#x10FFFF;d\"/>"
+         "</fingerprints></DHCP>",
+         {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(open(test.content).opened()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(document.commentLines(), test.comments);
+        for (const Fingerprint &fingerprint : document.fingerprints()) {
+            for (int i = 0; i < kFingerprintFieldCount; ++i) {
+                const std::string_view text = fingerprint.utf8(FingerprintField(i));
+                EXPECT_TRUE(isValidUtf8(QByteArrayView(text.data(), qsizetype(text.size()))));
+            }
+        }
+        EXPECT_EQ(roundTripDifference(document, folder.path(QStringLiteral("saved.xml")), services), QString());
+    }
+    EXPECT_EQ(document.at(0).value(FingerprintField::Comments),
+              QStringLiteral("a\uFFFDb\uFFFDc") + QString::fromUcs4(U"\U0010FFFF") + u'd');
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(ReaderTest, ParseErrorsArePlacedInTheTextAsItWas)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *place;
+    };
+    const QList<Case> cases = {
+        {"UTF-8 with a byte-order mark, CRLF and wide characters",
+         "\xEF\xBB\xBF<DHCP>\r\n<fingerprints a=\"\xE2\x82\xAC&amp;\r\n\" b=\"\xC3\xA9\"><</DHCP>",
+         " at line 3, column 10."},
+        {"Windows-1252", "<DHCP>\n<fingerprints a=\"\xE9\xE9\"><</DHCP>", " at line 2, column 23."},
+        {"only NUL bytes", QByteArray(4096, '\0'), " at line 1, column 4096."},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const int before = int(prompts.messages().size());
+        EXPECT_EQ(open(test.content).status, OpenResult::Status::Failed);
+        ASSERT_EQ(prompts.messages().size(), before + 1);
+        EXPECT_TRUE(prompts.messages().last().text.endsWith(QLatin1StringView(test.place)))
+            << prompts.messages().last().text.toStdString();
+    }
+}
+
+TEST_F(ReaderTest, RefusesAFileLargerThanTheLimitBeforeReadingIt)
+{
+    ASSERT_TRUE(open(kDhcpFile).opened());
+    const QString huge = folder.path(QStringLiteral("huge.xml"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(maxOpenFileSize() + 1)); // sparse: no disk space used
+    file.close();
+
+    EXPECT_EQ(openXmlFile(document, huge, services).status, OpenResult::Status::Failed);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("Can't open the file \"%1\".\rThe file is too large (%2 bytes; files up to "
+                                         "%3 bytes can be opened).")
+                              .arg(huge)
+                              .arg(maxOpenFileSize() + 1)
+                              .arg(maxOpenFileSize())});
+    EXPECT_EQ(document.count(), 2);
+    EXPECT_GE(maxOpenFileSize(), qint64(1) << 30);
+    QFile::remove(huge);
+}
+
+TEST_F(ReaderTest, AMergeKeepsNoneOfItsSourceText)
+{
+    ASSERT_TRUE(open(kDhcpFile).opened());
+    const std::size_t buffers = document.textBufferCount();
+    ASSERT_TRUE(open(kFragment, QStringLiteral("fragment.xml")).opened());
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("alpha"), QStringLiteral("New"), QStringLiteral("Zeta")}));
+    EXPECT_EQ(document.textBufferCount(), buffers);
+    ASSERT_EQ(document.at(1).tests().size(), 1u);
+    EXPECT_EQ(document.at(1).tests().at(0).value(TestField::Weight), QStringLiteral("1"));
 }

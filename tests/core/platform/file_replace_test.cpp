@@ -2,6 +2,9 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QIODevice>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +33,40 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll)
     EXPECT_FALSE(replaceFile(folder.path(QStringLiteral("sub.xml")), "x", Backup::CopyExisting, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files).size(), 2);
+}
+
+namespace {
+
+// A disk that fills up after `room` bytes: the write that reaches the limit is short and
+// says nothing; the next one fails with the system's reason, as a file on a full disk does.
+class FillingDevice final : public QIODevice {
+public:
+    explicit FillingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        if (room_ == 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 written = std::min(size, room_);
+        room_ -= written;
+        return written;
+    }
+
+private:
+    qint64 room_;
+};
+
+} // namespace
+
+TEST(FileReplace, AFullDiskIsReportedWithTheSystemsReason)
+{
+    FillingDevice roomy(10);
+    EXPECT_TRUE(writeAll(roomy, "0123456789"));
+    FillingDevice full(4);
+    EXPECT_FALSE(writeAll(full, "0123456789"));
+    EXPECT_EQ(full.errorString(), QStringLiteral("No space left on device"));
 }

@@ -222,6 +222,26 @@ TEST(RegistryConverters, RefuseMissingPagesAndXMLAndLeaveTheOutput)
     }
 }
 
+TEST(RegistryConverters, AnInputOfNoRowsLeavesTheOutputAsItWas)
+{
+    const std::pair<Converter, QByteArray> cases[] = {
+        {convertDhcpParametersFile, "hello world\r\n"},
+        {convertIcmpParametersFile, "hello world\r\n"},
+        {convertOuiFile, "hello world\r\n"},
+        {convertRegistryCsvFile, kCsvHeader + "XX,1,a,b\r\n"},
+    };
+    for (const auto &[convert, content] : cases) {
+        TestFolder folder;
+        const QString input = folder.write(s("input.txt"), content);
+        const QString output = folder.write(s("Out.def"), "previous\r\n");
+        ScriptedPrompts prompts;
+        EXPECT_FALSE(convert(input, output, true, prompts, {}));
+        EXPECT_EQ(prompts.texts().last(), s("Cannot convert \"%1\".\rThe file holds no rows.").arg(input));
+        EXPECT_EQ(TestFolder::read(output), QByteArray("previous\r\n"));
+        EXPECT_FALSE(QFile::exists(folder.path(s("Out.~def"))));
+    }
+}
+
 TEST(RegistryConverters, AnUnreadableInputLeavesTheOutputAsItWas)
 {
     TestFolder folder;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -222,7 +223,10 @@ TEST_F(ListViewTest, FindBoxHasOnlyTheTextAndTwoButtons)
     EXPECT_EQ(box->findChildren<QPushButton *>().size(), 2);
     auto *edit = box->findChild<QLineEdit *>(QStringLiteral("FindTextEdit"));
     auto *findNext = box->findChild<QPushButton *>(QStringLiteral("FindNextButton"));
-    ASSERT_TRUE(edit && findNext && box->findChild<QPushButton *>(QStringLiteral("CancelButton")));
+    auto *cancel = box->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+    ASSERT_TRUE(edit && findNext && cancel);
+    // No empty band under the buttons.
+    EXPECT_LE(box->height() - cancel->geometry().bottom(), box->layout()->contentsMargins().bottom() + 2);
     EXPECT_TRUE(edit->text().isEmpty());
     view_.findNext(); // empty text: no step, no message
     EXPECT_TRUE(prompts_.texts().isEmpty());

@@ -4,6 +4,7 @@
 #include "core/platform/services.h"
 #include "core/settings/options.h"
 #include "support/recording_progress.h"
+#include "support/recording_shell.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -93,4 +94,19 @@ TEST_F(FileCommandsTest, OpenAndSaveAsGoThroughTheDialogs)
     EXPECT_EQ(document.fileName(), copy);
     EXPECT_TRUE(window.calls.contains(QStringLiteral("recent+ ") + copy));
     EXPECT_TRUE(TestFolder::read(copy).contains("<fingerprint name=\"a\""));
+}
+
+TEST(EditFile, PassesTheFileNameAsOneArgumentUnchanged)
+{
+    const QString names[] = {
+        QStringLiteral("/data/my \"quoted\" file.xml"),
+        QStringLiteral("\"/data/in quotes.xml\""),
+        QStringLiteral("/data/") + QString(9000, u'x') + QStringLiteral(".xml"),
+    };
+    for (const QString &name : names) {
+        RecordingShell shell;
+        EXPECT_TRUE(editFile(shell, QStringLiteral("editor"), name));
+        ASSERT_EQ(shell.launches.size(), 1);
+        EXPECT_EQ(shell.launches[0].arguments, QStringList{name});
+    }
 }

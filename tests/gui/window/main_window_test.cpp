@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
@@ -41,6 +43,21 @@ TEST_F(EditorTest, StartsWithTheEmptyDhcpDocument)
         EXPECT_FALSE(enabled(action)) << action;
     EXPECT_TRUE(find<QToolButton>("OpenToolButton")->menu() != nullptr);
     EXPECT_TRUE(editor.close());
+}
+
+// Save As and Options once had smaller icons than the rest, their captions standing higher.
+TEST_F(EditorTest, ToolbarIconsShareOneSize)
+{
+    startWindow();
+    const auto *toolBar = find<QToolBar>("ToolBar1");
+    const QList<QToolButton *> buttons = toolBar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(buttons.size(), 12);
+    for (const QToolButton *button : buttons) {
+        if (button->objectName().startsWith(QLatin1StringView("qt_")))
+            continue; // the toolbar's own extension button
+        EXPECT_EQ(button->icon().actualSize(toolBar->iconSize()), toolBar->iconSize())
+            << button->objectName().toStdString();
+    }
 }
 
 TEST_F(EditorTest, OpenFromTheCommandLineThenMergeAFragment)
@@ -249,6 +266,10 @@ TEST_F(EditorTest, NewAsksForTheHeaderAndPropertiesChangeTheCategory)
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Tessaly"));
     EXPECT_TRUE(enabled("SaveAction"));
     EXPECT_FALSE(enabled("EditAction"));
+    // The cleared progress bar is empty and still, not Qt's busy indicator.
+    const auto *bar = find<QProgressBar>("ProgressBar1");
+    EXPECT_LT(bar->minimum(), bar->maximum());
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(EditorTest, DroppedFilesOpenOneAfterTheOther)
@@ -284,4 +305,94 @@ TEST_F(EditorTest, ReleaseNotesOpenWhenThereAreAny)
     trigger("ReleaseNotesAction");
     EXPECT_EQ(shell.opened.size(), 1);
     EXPECT_TRUE(shell.opened.value(0).endsWith(QStringLiteral("tessaly.txt")));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    shell.accept = false; // no program for the file: said, not swallowed
+    trigger("ReleaseNotesAction");
+    EXPECT_EQ(
+        prompts.texts(QStringLiteral("error")),
+        QStringList{
+            QStringLiteral("Cannot open \"%1\".\rNo program is set up to open this file.").arg(shell.opened.last())});
+}
+
+namespace {
+
+enum class SaveOutcome { Fails, Cancelled };
+
+} // namespace
+
+// Yes to the save question that does not end in a written file stops the command: the
+// window stays open and the document keeps its edits and its modified mark.
+TEST_F(EditorTest, AFailedOrCancelledSaveKeepsTheEdits)
+{
+    const auto drop = [](MainWindow &editor, const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint point(10, 10);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &enter);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &drop);
+    };
+    using Command = std::function<void(MainWindow &, const QString &other)>;
+    const QList<std::pair<const char *, Command>> commands = {
+        {"close", [](MainWindow &editor, const QString &) { EXPECT_FALSE(editor.close()); }},
+        {"new", [this](MainWindow &, const QString &) { trigger("NewAction"); }},
+        {"open",
+         [this](MainWindow &, const QString &other) {
+             dialogs.answers.append(other);
+             trigger("OpenAction");
+         }},
+        {"recent",
+         [this](MainWindow &, const QString &) {
+             find<QToolButton>("OpenToolButton")->menu()->actions().at(1)->trigger();
+         }},
+        {"drop", drop},
+    };
+    for (const auto &[name, command] : commands) {
+        for (const SaveOutcome outcome : {SaveOutcome::Fails, SaveOutcome::Cancelled}) {
+            SCOPED_TRACE(std::string(name) + (outcome == SaveOutcome::Fails ? " fails" : " cancelled"));
+            const QString other = folder.write(QStringLiteral("other.xml"), kFile);
+            const QString file = folder.write(QStringLiteral("fp.xml"), kFile);
+            MainWindow &editor = startWindow({other});
+            dialogs.answers = {file};
+            trigger("OpenAction");
+            editor.document().removeFingerprints({0});
+            editor.document().setModified(true);
+            if (outcome == SaveOutcome::Fails) {
+                QFile(file).setPermissions(QFile::ReadOwner);
+            } else {
+                QFile::remove(file); // Save goes through Save As
+                dialogs.answers = {QString()};
+            }
+            const qsizetype errors = prompts.texts(QStringLiteral("error")).size();
+            prompts.queueAnswer(UserPrompts::Answer::Yes);
+            // New would show File Properties; OK there would replace the document.
+            bool dialogShown = false;
+            QTimer::singleShot(0, [&dialogShown] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    dialogShown = true;
+                    dialog->accept();
+                }
+            });
+            command(editor, other);
+            QApplication::processEvents();
+
+            EXPECT_FALSE(dialogShown);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.document().count(), 1);
+            EXPECT_EQ(editor.document().fileName(), file);
+            EXPECT_TRUE(editor.document().isModified());
+            EXPECT_TRUE(enabled("SaveAction"));
+            EXPECT_EQ(prompts.texts(QStringLiteral("error")).size() - errors, outcome == SaveOutcome::Fails ? 1 : 0);
+            if (outcome == SaveOutcome::Cancelled) {
+                EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Save As"));
+            }
+
+            dialogs.answers.clear();
+            prompts.queueAnswer(UserPrompts::Answer::No);
+            EXPECT_TRUE(editor.close());
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
 }
