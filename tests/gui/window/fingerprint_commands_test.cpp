@@ -152,7 +152,7 @@ TEST_F(FingerprintEditingTest, TheDialogsPaneChangesTheTestsOnlyOnOk)
 {
     openFile();
     select(1); // beta, tests s1 and s2
-    const auto editPane = [this](QDialog &dialog) {
+    const auto editPane = [](QDialog &dialog) {
         auto *pane = dialog.findChild<ListView *>(QStringLiteral("ZulListView3"));
         pane->selectionModel()->select(pane->model()->index(0, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
