@@ -20,6 +20,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,12 +98,17 @@ void ListController::createFingerprintMenu()
     connect(fingerprints_, &ListView::listDoubleClicked, this, &ListController::openFingerprint);
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
-    const auto onSelected = [this](void (ExchangeCommands::*command)(int)) {
-        return [this, command] { (exchangeCommands_->*command)(fingerprints_->firstSelectedRow()); };
+    // Copy, export and mail act on the first selected fingerprint.
+    using OnFingerprint = void (ExchangeCommands::*)(int);
+    const std::pair<QAction *, OnFingerprint> exchanges[] = {
+        {copyFingerprint_, &ExchangeCommands::copyToClipboard},
+        {exportFingerprint_, &ExchangeCommands::exportFingerprint},
+        {mailFingerprint_, &ExchangeCommands::mailFingerprint},
     };
-    connect(copyFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::copyToClipboard));
-    connect(exportFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::exportFingerprint));
-    connect(mailFingerprint_, &QAction::triggered, this, onSelected(&ExchangeCommands::mailFingerprint));
+    for (const auto &[item, command] : exchanges) {
+        connect(item, &QAction::triggered, this,
+                [this, run = command] { (exchangeCommands_->*run)(fingerprints_->firstSelectedRow()); });
+    }
     connect(pasteFingerprint_, &QAction::triggered, exchangeCommands_, &ExchangeCommands::pasteFromClipboard);
     attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
 }
