@@ -99,16 +99,12 @@ void ListController::createFingerprintMenu()
     connect(fingerprintClear_, &QAction::triggered, this, &ListController::clearFingerprints);
     connect(fingerprintDelete_, &QAction::triggered, this, &ListController::deleteFingerprints);
     // Copy, export and mail act on the first selected fingerprint.
-    using OnFingerprint = void (ExchangeCommands::*)(int);
-    const std::pair<QAction *, OnFingerprint> exchanges[] = {
-        {copyFingerprint_, &ExchangeCommands::copyToClipboard},
-        {exportFingerprint_, &ExchangeCommands::exportFingerprint},
-        {mailFingerprint_, &ExchangeCommands::mailFingerprint},
-    };
-    for (const auto &[item, command] : exchanges) {
-        connect(item, &QAction::triggered, this,
-                [this, run = command] { (exchangeCommands_->*run)(fingerprints_->firstSelectedRow()); });
-    }
+    connect(copyFingerprint_, &QAction::triggered, this,
+            [this] { exchangeCommands_->copyToClipboard(fingerprints_->firstSelectedRow()); });
+    connect(exportFingerprint_, &QAction::triggered, this,
+            [this] { exchangeCommands_->exportFingerprint(fingerprints_->firstSelectedRow()); });
+    connect(mailFingerprint_, &QAction::triggered, this,
+            [this] { exchangeCommands_->mailFingerprint(fingerprints_->firstSelectedRow()); });
     connect(pasteFingerprint_, &QAction::triggered, exchangeCommands_, &ExchangeCommands::pasteFromClipboard);
     attachPopup(fingerprints_, fingerprintMenu_, fingerprintFind_, &ListController::updateFingerprintMenu);
 }
