@@ -4,18 +4,7 @@
 # Usage: bench/check_bench.sh [COUNT...]   (default: 100000 fingerprints, 5 tests each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/setup.sh
-tessaly_install_packages "${TESSALY_PACKAGES[@]}" python3 time
-tessaly_build build/release Release
-cli=build/release/src/cli/tessaly-cli
-out=bench/out
-mkdir -p "$out"
-
-seconds() {
-  # check exits 1 when it reports anything, which is no failure of the benchmark
-  /usr/bin/time -f "%e" -o "$out/time.txt" "$@" >/dev/null 2>&1 || true
-  tail -n 1 "$out/time.txt"
-}
+source bench/bench_support.sh
 
 printf "%-8s | %-10s %-10s %6s\n" fps "check s" "resave s" ratio
 for n in "${@:-100000}"; do
@@ -25,7 +14,7 @@ for n in "${@:-100000}"; do
   cp "$file" "$out/resave.xml"
   resave_s=$(seconds "$cli" resave "$out/resave.xml")
   printf "%-8s | %-10s %-10s %6s\n" "$n" "$check_s" "$resave_s" \
-    "$(awk -v a="$check_s" -v b="$resave_s" 'BEGIN { printf "%.2f", b ? a / b : 0 }')"
+    "$(ratio "$check_s" "$resave_s")"
 done
 echo "Goal: check <= 1 x resave. (The generated tests carry numeric DHCP message types, so every"
 echo "test is reported: the worst case, one output line per test.)"

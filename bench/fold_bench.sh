@@ -4,17 +4,7 @@
 # Usage: bench/fold_bench.sh [COUNT...]   (fingerprints per dataset; default: 10000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/setup.sh
-tessaly_install_packages "${TESSALY_PACKAGES[@]}" python3 time
-tessaly_build build/release Release
-cli=build/release/src/cli/tessaly-cli
-out=bench/out
-mkdir -p "$out"
-
-seconds() {
-  /usr/bin/time -f "%e" -o "$out/time.txt" "$@" >/dev/null 2>&1
-  tail -n 1 "$out/time.txt"
-}
+source bench/bench_support.sh
 
 printf "%-8s | %-10s %-10s %6s\n" "fps/file" "fold s" "resave s" ratio
 for n in "${@:-10000}"; do
@@ -45,6 +35,6 @@ PY
   resave_s=$(awk -v ns=$(( $(date +%s%N) - start )) 'BEGIN { printf "%.2f", ns / 1e9 }')
   rm -f "$dir/resaved.tmp" "$dir/resaved.~tmp"
   printf "%-8s | %-10s %-10s %6s\n" "$n" "$fold_s" "$resave_s" \
-    "$(awk -v a="$fold_s" -v b="$resave_s" 'BEGIN { printf "%.2f", b ? a / b : 0 }')"
+    "$(ratio "$fold_s" "$resave_s")"
 done
 echo "Goal: the fold <= 2 x resave of the same files, and linear in the fingerprints per file."

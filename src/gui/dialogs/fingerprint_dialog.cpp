@@ -13,7 +13,7 @@
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dialog_buttons.h"
 #include "gui/widgets/list_view.h"
-#include "gui/widgets/menu_items.h"
+#include "gui/widgets/test_menu.h"
 #include "gui/window/test_commands.h"
 #include "gui/window/test_list_model.h"
 
@@ -186,24 +186,16 @@ FingerprintDialog::~FingerprintDialog()
 
 void FingerprintDialog::createPaneMenu()
 {
-    paneMenu_ = new QMenu(pane_);
-    paneMenu_->setObjectName(QStringLiteral("PopupMenu3"));
-    paneProperties_ = addMenuItem(paneMenu_, tr("Properties"), "PanePropertiesItem");
-    paneMenu_->addSeparator();
-    paneFind_ = addMenuItem(paneMenu_, tr("Find..."), "PaneFindItem");
-    paneClear_ = addMenuItem(paneMenu_, tr("Clear"), "PaneClearItem");
-    paneMenu_->addSeparator();
-    paneAddModify_ = addMenuItem(paneMenu_, tr("Add"), "PaneAddModifyItem");
-    paneDelete_ = addMenuItem(paneMenu_, tr("Delete"), "PaneDeleteItem");
-    connect(paneMenu_, &QMenu::aboutToShow, this, &FingerprintDialog::updatePaneMenu);
-    connect(paneProperties_, &QAction::triggered, paneCommands_, &TestCommands::viewProperties);
-    connect(paneAddModify_, &QAction::triggered, paneCommands_, &TestCommands::addOrModify);
-    connect(paneFind_, &QAction::triggered, pane_, &ListView::find);
-    connect(paneClear_, &QAction::triggered, this, [this] { copy_.clearTests(0); });
-    connect(paneDelete_, &QAction::triggered, this, &FingerprintDialog::deletePaneRows);
+    paneMenu_ = TestMenu::create(pane_, QStringLiteral("PopupMenu3"), "Pane");
+    connect(paneMenu_.menu, &QMenu::aboutToShow, this, &FingerprintDialog::updatePaneMenu);
+    connect(paneMenu_.properties, &QAction::triggered, paneCommands_, &TestCommands::viewProperties);
+    connect(paneMenu_.addModify, &QAction::triggered, paneCommands_, &TestCommands::addOrModify);
+    connect(paneMenu_.find, &QAction::triggered, pane_, &ListView::find);
+    connect(paneMenu_.clear, &QAction::triggered, this, [this] { copy_.clearTests(0); });
+    connect(paneMenu_.remove, &QAction::triggered, this, &FingerprintDialog::deletePaneRows);
     connect(pane_, &ListView::listClicked, pane_, &ListView::findRefresh);
     connect(pane_, &ListView::listDoubleClicked, this, &FingerprintDialog::openPaneRow);
-    pane_->setPopupMenu(paneMenu_);
+    pane_->setPopupMenu(paneMenu_.menu);
     pane_->installEventFilter(this);
 }
 
@@ -212,13 +204,7 @@ void FingerprintDialog::updatePaneMenu()
     const ListPopupState state =
         dialogTestPopupState(paneModel_->rowCount(), pane_->selectedRowCount(), mode_ != Mode::View,
                              options_.handleDoubleClicksAsPropertiesDisplay);
-    paneMenu_->setDefaultAction(state.defaultItem == ListAction::Properties ? paneProperties_ : paneAddModify_);
-    paneProperties_->setEnabled(state.propertiesEnabled);
-    paneAddModify_->setText(state.addModifyCaption);
-    paneAddModify_->setEnabled(state.addModifyEnabled);
-    paneFind_->setEnabled(state.findEnabled);
-    paneClear_->setEnabled(state.clearEnabled);
-    paneDelete_->setEnabled(state.deleteEnabled);
+    paneMenu_.apply(state);
 }
 
 void FingerprintDialog::openPaneRow()

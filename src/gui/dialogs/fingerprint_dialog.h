@@ -2,6 +2,7 @@
 
 #include "core/model/fingerprint.h"
 #include "core/model/fingerprint_document.h"
+#include "gui/widgets/test_menu.h"
 
 #include <QDialog>
 
@@ -84,10 +85,5 @@ private:
     ListView *pane_ = nullptr;
     TestListModel *paneModel_ = nullptr;
     TestCommands *paneCommands_ = nullptr;
-    QMenu *paneMenu_ = nullptr;
-    QAction *paneProperties_ = nullptr;
-    QAction *paneFind_ = nullptr;
-    QAction *paneClear_ = nullptr;
-    QAction *paneAddModify_ = nullptr;
-    QAction *paneDelete_ = nullptr;
+    TestMenu paneMenu_;
 };

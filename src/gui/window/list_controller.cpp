@@ -9,6 +9,7 @@
 #include "core/text/find_text.h"
 #include "gui/widgets/list_view.h"
 #include "gui/widgets/menu_items.h"
+#include "gui/widgets/test_menu.h"
 #include "gui/window/exchange_commands.h"
 #include "gui/window/fingerprint_commands.h"
 #include "gui/window/fingerprint_list_model.h"
@@ -120,24 +121,16 @@ void ListController::attachPopup(ListView *list, QMenu *menu, QAction *find, voi
 
 void ListController::createTestMenu()
 {
-    testMenu_ = new QMenu(tests_);
-    testMenu_->setObjectName(QStringLiteral("PopupMenu2"));
-    testProperties_ = addMenuItem(testMenu_, tr("Properties"), "TestPropertiesItem");
-    testMenu_->addSeparator();
-    testFind_ = addMenuItem(testMenu_, tr("Find..."), "TestFindItem");
-    testClear_ = addMenuItem(testMenu_, tr("Clear"), "TestClearItem");
-    testMenu_->addSeparator();
-    testAddModify_ = addMenuItem(testMenu_, tr("Add"), "TestAddModifyItem");
-    testDelete_ = addMenuItem(testMenu_, tr("Delete"), "TestDeleteItem");
+    testMenu_ = TestMenu::create(tests_, QStringLiteral("PopupMenu2"), "Test");
 
     testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window(), definitions_);
     testCommands_->setParent(this);
-    connect(testProperties_, &QAction::triggered, testCommands_, &TestCommands::viewProperties);
-    connect(testAddModify_, &QAction::triggered, testCommands_, &TestCommands::addOrModify);
+    connect(testMenu_.properties, &QAction::triggered, testCommands_, &TestCommands::viewProperties);
+    connect(testMenu_.addModify, &QAction::triggered, testCommands_, &TestCommands::addOrModify);
     connect(tests_, &ListView::listDoubleClicked, this, &ListController::openTest);
-    connect(testClear_, &QAction::triggered, this, &ListController::clearTests);
-    connect(testDelete_, &QAction::triggered, this, &ListController::deleteTests);
-    attachPopup(tests_, testMenu_, testFind_, &ListController::updateTestMenu);
+    connect(testMenu_.clear, &QAction::triggered, this, &ListController::clearTests);
+    connect(testMenu_.remove, &QAction::triggered, this, &ListController::deleteTests);
+    attachPopup(tests_, testMenu_.menu, testMenu_.find, &ListController::updateTestMenu);
 }
 
 void ListController::updateFingerprintMenu()
@@ -180,13 +173,7 @@ void ListController::updateTestMenu()
     const ListPopupState state =
         testPopupState(testModel_->rowCount(), tests_->selectedRowCount(), testModel_->fingerprint() >= 0,
                        context_.options.handleDoubleClicksAsPropertiesDisplay);
-    setDefaultItem(testMenu_, state.defaultItem, testProperties_, testAddModify_);
-    testAddModify_->setText(state.addModifyCaption);
-    testFind_->setEnabled(state.findEnabled);
-    testClear_->setEnabled(state.clearEnabled);
-    testDelete_->setEnabled(state.deleteEnabled);
-    testProperties_->setEnabled(state.propertiesEnabled);
-    testAddModify_->setEnabled(state.addModifyEnabled);
+    testMenu_.apply(state);
 }
 
 void ListController::addFingerprint()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/test_menu.h"
 #include "gui/window/command_context.h"
 
 #include <QObject>
@@ -85,10 +86,5 @@ private:
     FingerprintCommands *fingerprintCommands_ = nullptr;
     ExchangeCommands *exchangeCommands_ = nullptr;
     TestCommands *testCommands_ = nullptr;
-    QMenu *testMenu_ = nullptr;
-    QAction *testProperties_ = nullptr;
-    QAction *testFind_ = nullptr;
-    QAction *testClear_ = nullptr;
-    QAction *testAddModify_ = nullptr;
-    QAction *testDelete_ = nullptr;
+    TestMenu testMenu_;
 };
