@@ -1,6 +1,8 @@
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ QString TestFolder::path(const QString &name) const
 QString TestFolder::write(const QString &name, const QByteArray &bytes) const
 {
     const QString fileName = path(name);
+    QDir().mkpath(QFileInfo(fileName).path());
     QFile file(fileName);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
     file.write(bytes);

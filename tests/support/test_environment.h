@@ -20,6 +20,7 @@ class TestFolder {
 public:
     TestFolder();
     QString path(const QString &name) const;
+    // Writes a file, making the folders of a relative name such as "a/b.txt".
     QString write(const QString &name, const QByteArray &bytes) const;
     static QByteArray read(const QString &fileName);
 

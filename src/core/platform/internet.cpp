@@ -35,7 +35,7 @@ QString extractEmailAddress(const QString &text)
 
 bool isUncPath(const QString &text)
 {
-    return text.startsWith(QLatin1StringView("\\\\"));
+    return text.startsWith(QLatin1StringView("\\\\")) || text.startsWith(QLatin1StringView("//"));
 }
 
 bool isUrl(const QString &text)
@@ -81,7 +81,7 @@ QString fileNameOfSource(const QString &source)
         return registry + QLatin1StringView(".csv");
     }
     if (isUncPath(source))
-        return source.mid(source.lastIndexOf(u'\\') + 1);
+        return source.mid(std::max(source.lastIndexOf(u'\\'), source.lastIndexOf(u'/')) + 1);
     return QString();
 }
 

@@ -14,6 +14,7 @@ QString extractUrl(const QString &text);
 // The first blank-separated piece holding "@", without one enclosing "(" and ")".
 QString extractEmailAddress(const QString &text);
 
+// A network path: "\\host\share\file", or "//host/share/file" as Linux writes it.
 bool isUncPath(const QString &text);
 // A well-formed URL: a scheme, "://" and a host.
 bool isUrl(const QString &text);
