@@ -7,6 +7,7 @@ class Clipboard;
 class FileDialogs;
 class RegistryStore;
 class Shell;
+class HttpClient;
 
 // The seams a core operation or a window command talks to, passed in explicitly. Members an
 // operation does not use may stay null; each operation documents which ones it needs.
@@ -18,4 +19,5 @@ struct Services {
     FileDialogs *fileDialogs = nullptr;
     RegistryStore *registry = nullptr;
     Shell *shell = nullptr;
+    HttpClient *http = nullptr; // one request at a time: transfer windows take turns
 };
