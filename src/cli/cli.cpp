@@ -11,7 +11,7 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands;
-    for (const auto group : {documentCommands(), refdataCommands()})
+    for (const auto group : {documentCommands(), refdataCommands(), updateCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

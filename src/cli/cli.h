@@ -8,13 +8,17 @@
 #include <span>
 
 class Clock;
+class HttpClient;
+class RegistrySettings;
 
 // What a command of the tool may use besides its arguments.
 struct CliContext {
     QTextStream &out;
     QTextStream &err;
     const Clock &clock;
-    QString defaultAuthor; // the "Default author e-mail address" option
+    QString defaultAuthor;                      // the "Default author e-mail address" option
+    const RegistrySettings *registry = nullptr; // the editor's settings; null: the defaults
+    HttpClient *http = nullptr;                 // null: no command can fetch
 };
 
 enum CliExit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
@@ -45,6 +49,7 @@ struct CliCommand {
 // The commands of each subsystem, in the order the overview lists them.
 std::span<const CliCommand> documentCommands();
 std::span<const CliCommand> refdataCommands();
+std::span<const CliCommand> updateCommands();
 
 // Runs one command line (arguments without the program name); returns the exit code.
 int runCli(const QStringList &arguments, CliContext &context);

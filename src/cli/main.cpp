@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     // The editor's settings file supplies the default author; the tool never writes it.
     FileRegistryStore store(FileRegistryStore::defaultFileName());
     const RegistrySettings registry(store, programRegistryKey());
-    CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry)};
+    CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry), &registry, nullptr};
     const int code = runCli(QCoreApplication::arguments().mid(1), context);
     out.flush();
     err.flush();

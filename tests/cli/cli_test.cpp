@@ -22,7 +22,7 @@ CliRun runTool(const QStringList &arguments, const QString &defaultAuthor = QStr
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     FixedClock clock(QDate(2026, 12, 12));
-    CliContext context{outStream, errStream, clock, defaultAuthor};
+    CliContext context{outStream, errStream, clock, defaultAuthor, nullptr, nullptr};
     const int code = runCli(arguments, context);
     outStream.flush();
     errStream.flush();

@@ -18,7 +18,7 @@ CliRun cli(const QStringList &arguments)
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     FixedClock clock;
-    CliContext context{outStream, errStream, clock, QString()};
+    CliContext context{outStream, errStream, clock, QString(), nullptr, nullptr};
     const int exit = runCli(arguments, context);
     outStream.flush();
     errStream.flush();

@@ -18,7 +18,8 @@ public:
         QString reasonPhrase = QStringLiteral("OK");
         QByteArray body;
         bool announceLength = true;
-        QString error; // not empty: the transfer fails with this reason and no status
+        QString error;    // not empty: the transfer fails with this reason and no status
+        QString getError; // not empty: HEAD answers, GET fails with this reason (the line dropped)
     };
     struct Request {
         QString method; // "HEAD" or "GET"
@@ -26,7 +27,20 @@ public:
     };
 
     void serve(const QString &url, const Answer &answer) { answers_.insert(url, answer); }
-    void serve(const QString &url, const QByteArray &body) { serve(url, Answer{.body = body}); }
+    void serve(const QString &url, const QByteArray &body)
+    {
+        Answer answer;
+        answer.body = body;
+        serve(url, answer);
+    }
+    // An answer with an HTTP error status.
+    static Answer status(int code, const QString &phrase)
+    {
+        Answer answer;
+        answer.statusCode = code;
+        answer.reasonPhrase = phrase;
+        return answer;
+    }
 
     HttpResponse head(const HttpRequest &request) override
     {
@@ -44,6 +58,11 @@ public:
         HttpResponse response = respond(request.url);
         if (response.outcome != HttpResponse::Outcome::Completed)
             return response;
+        if (!answers_.value(request.url).getError.isEmpty()) {
+            response = HttpResponse();
+            response.error = answers_.value(request.url).getError;
+            return response;
+        }
         const QByteArray data = answers_.value(request.url).body;
         for (qsizetype at = 0; at < data.size(); at += chunkSize) {
             const QByteArray chunk = data.mid(at, chunkSize);

@@ -87,12 +87,17 @@ QString fileNameOfSource(const QString &source)
 
 } // namespace
 
+QString invalidSourceMessage(const QString &source)
+{
+    return QCoreApplication::translate("SourceToFileName", "\"%1\" is an invalid source.").arg(source);
+}
+
 QString sourceToFileName(const QString &source, UserPrompts &prompts)
 {
     const QString name = fileNameOfSource(source);
     if (isSafeFileName(name))
         return name;
-    prompts.error(QCoreApplication::translate("SourceToFileName", "\"%1\" is an invalid source.").arg(source));
+    prompts.error(invalidSourceMessage(source));
     return QString();
 }
 

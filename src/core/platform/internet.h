@@ -20,6 +20,9 @@ bool isUncPath(const QString &text);
 bool isUrl(const QString &text);
 bool isHttps(const QString &text);
 
+// The error for a download source that is neither a web address nor a network path.
+QString invalidSourceMessage(const QString &source);
+
 // The local file name a download source is saved under. A source that gives no usable name,
 // or a name that could leave its folder, is refused with the invalid-source error and gives
 // an empty text.

@@ -6,6 +6,7 @@
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
+#include "gui/dialogs/data_file_update_window.h"
 #include "gui/dialogs/options_dialog.h"
 #include "gui/platform/message_box_prompts.h"
 #include "gui/widgets/control_fonts.h"
@@ -170,9 +171,9 @@ void MainWindow::createActions()
     // Disabled at start; the document's state enables them.
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
         action->setEnabled(false);
-    // Their windows come with later work.
-    for (QAction *action : {updateDataFilesAction_, checkForUpdatesAction_})
-        action->setEnabled(false);
+    // The checker's window comes with later work; the updater needs a network client.
+    checkForUpdatesAction_->setEnabled(false);
+    updateDataFilesAction_->setEnabled(services_.http != nullptr);
 
     connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
     connect(openAction_, &QAction::triggered, this, [this] { fileCommands_->open(); });
@@ -185,6 +186,7 @@ void MainWindow::createActions()
     connect(releaseNotesAction_, &QAction::triggered, this, &MainWindow::showReleaseNotes);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
     connect(optionsAction_, &QAction::triggered, this, &MainWindow::showOptions);
+    connect(updateDataFilesAction_, &QAction::triggered, this, &MainWindow::updateDataFiles);
 }
 
 void MainWindow::createMenusAndToolBar()
@@ -419,6 +421,39 @@ void MainWindow::showOptions()
         services_.prompts->error(repositoryKeptMessage(options_.repositoryFile, reset));
 }
 
+void MainWindow::updateDataFiles()
+{
+    if (dataFileUpdateWindow_ || !services_.http)
+        return;
+    DataFileUpdateSettings settings;
+    settings.entries = dataFileEntries(options_.updateDataFiles, definitionFiles_.dataFileList);
+    settings.commonDefFilesPath = commonDefFilesPath_;
+    if (options_.useProxyServer) {
+        settings.proxyHost = options_.proxyAddress;
+        settings.proxyPort = options_.proxyPort;
+    }
+    if (options_.enableRepositoryMode)
+        settings.repositoryFile = options_.repositoryFile;
+    settings.documentFileName = document_.fileName();
+
+    // One transfer at a time on the network client.
+    updateDataFilesAction_->setEnabled(false);
+    auto *window = new DataFileUpdateWindow(*services_.prompts, this);
+    dataFileUpdateWindow_ = window;
+    window->show();
+    const DataFileUpdateOutcome outcome = window->run(settings, services_, &definitionFiles_);
+    const QString &fileName = document_.fileName();
+    if (!outcome.cancelled && !closeAfterTransfer_ &&
+        (outcome.documentReplaced || (!fileName.isEmpty() && fileName == options_.repositoryFile)) &&
+        services_.prompts->confirm(tr("The currently opened file has been updated. Do you want to reload it?")))
+        fileCommands_->openFile(fileName);
+    dataFileUpdateWindow_ = nullptr;
+    window->deleteLater();
+    updateDataFilesAction_->setEnabled(true);
+    if (closeAfterTransfer_)
+        close();
+}
+
 void MainWindow::addRecentFile(const QString &fileName)
 {
     if (addRecentFileItem(recentFiles_, QDir::toNativeSeparators(fileName), options_.recentlyUsedFileList))
@@ -468,6 +503,13 @@ void MainWindow::showOpenedDocument()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A running update is stopped first; the window closes once it has returned.
+    if (dataFileUpdateWindow_) {
+        closeAfterTransfer_ = true;
+        dataFileUpdateWindow_->cancelQuietly();
+        event->ignore();
+        return;
+    }
     // A Yes that did not end in a written file keeps the window open with the edits.
     if (document_.isModified() && services_.prompts->confirm(tr("Do you want to save the current file?")) &&
         !fileCommands_->save()) {

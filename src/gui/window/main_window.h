@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class DataFileUpdateWindow;
 class FileCommands;
 class FingerprintListModel;
 class ListController;
@@ -77,6 +78,8 @@ private:
     // reset while repository mode is off.
     RepositoryReset activateOptions();
     void showOptions();
+    // Fetches, converts and reloads the data files in a window of its own.
+    void updateDataFiles();
 
     Services services_;
     QString programFolder_;
@@ -119,5 +122,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     ListController *listController_ = nullptr;
     OptionsDialog *optionsDialog_ = nullptr;
+    DataFileUpdateWindow *dataFileUpdateWindow_ = nullptr; // while an update runs
+    bool closeAfterTransfer_ = false;
     int longOperations_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/settings/registry_store.h"
 #include "gui/window/main_window.h"
+#include "support/fake_http_client.h"
 #include "support/memory_clipboard.h"
 #include "support/recording_shell.h"
 #include "support/scripted_file_dialogs.h"
@@ -43,7 +44,8 @@ protected:
                                                        .clipboard = &clipboard,
                                                        .fileDialogs = &dialogs,
                                                        .registry = &registry,
-                                                       .shell = &shell},
+                                                       .shell = &shell,
+                                                       .http = &http},
                                               folder.path(QString()));
         window->openStartupFile(arguments);
         window->show();
@@ -64,6 +66,7 @@ protected:
 
     InMemoryRegistryStore registry;
     RecordingShell shell;
+    FakeHttpClient http;
     FixedClock clock{QDate(2026, 12, 12)};
     MemoryClipboard clipboard;
     ScriptedFileDialogs dialogs;

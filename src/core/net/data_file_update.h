@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/net/http_client.h"
+#include "core/platform/services.h"
+#include "core/refdata/registry_converters.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct CheckListEntry;
+struct DefinitionFiles;
+class FlatFile;
+
+// One data file to refresh: where it comes from and the definition file it keeps current.
+struct DataFileEntry {
+    QString name;   // the key in the data-file list
+    QString source; // a web address or a network path
+    QString target; // a file name in the common folder; empty for a file used as fetched
+    qint64 size = 0; // expected bytes; 0 marks an entry that failed or turned out unchanged
+    QString localFile; // where the fetched file is kept, once known
+};
+
+// The checked entries of the update list, in list order, with their data-file list values
+// split at the first "|" into source and target. A name missing from the list gets an empty
+// source (it then fails as an invalid source).
+QList<DataFileEntry> dataFileEntries(const QList<CheckListEntry> &updateList, const FlatFile &dataFileList);
+
+// The update's byte counts: the current file and all files. The window shows them as its two
+// bars and the transfer text.
+struct DataFileProgress {
+    qint64 filePosition = 0;
+    qint64 fileMaximum = 0;
+    qint64 overallPosition = 0;
+    qint64 overallMaximum = 0;
+};
+
+// What the update shows while it runs; the window draws it, the command line prints it.
+class DataFileUpdateView {
+public:
+    virtual ~DataFileUpdateView() = default;
+    // The source being measured or fetched, or the file being converted; "-" when none.
+    virtual void showFile(const QString &file) = 0;
+    virtual void showStatus(const QString &text) = 0;
+    // The bars; withTransferText also refreshes "12 KB of 1,024 KB (1%)".
+    virtual void showProgress(const DataFileProgress &progress, bool withTransferText) = 0;
+    // Converting: the speed and the remaining time are reset.
+    virtual void showConverting() = 0;
+    // Lets window events run between the blocks of a share copy.
+    virtual void keepResponsive() = 0;
+    // Whether the update can still be cancelled: from the start until the downloads ended.
+    virtual void showCancellable(bool cancellable) = 0;
+};
+
+struct DataFileUpdateSettings {
+    QList<DataFileEntry> entries;
+    QString commonDefFilesPath; // ends with a separator
+    QString proxyHost;          // empty: direct
+    QString proxyPort = QStringLiteral("80");
+    QString repositoryFile;   // fetched ".xml" files are folded into it; empty: repository mode off
+    QString documentFileName; // the open document, to tell when it was replaced
+};
+
+struct DataFileUpdateOutcome {
+    bool cancelled = false;
+    bool success = false;          // every entry's size was known
+    QStringList failed;            // the names of the entries whose size was not
+    bool documentReplaced = false; // the open document was the target of a replaced file
+};
+
+// Fetches the data files of the entries into the common folder, compares them with the
+// previous downloads, converts the registries into definition files, reloads the definition
+// files in use and reports the outcome through services.prompts. Needs services.prompts,
+// services.clock (repository fold) and services.http.
+class DataFileUpdate {
+public:
+    DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view);
+
+    // The definition files the editor has loaded; those in use are reloaded when replaced.
+    void setDefinitionFiles(DefinitionFiles *files) { definitionFiles_ = files; }
+    void setKeepWindowResponsive(KeepWindowResponsiveHook hook) { keepWindowResponsive_ = std::move(hook); }
+
+    DataFileUpdateOutcome run();
+    // Stops the update at its next step (from an event while run() waits); the running
+    // transfer is aborted.
+    void cancel();
+    bool isRunning() const { return running_; }
+
+    const QList<DataFileEntry> &entries() const { return settings_.entries; }
+
+private:
+    qint64 remoteFileSize(const DataFileEntry &entry);
+    bool updateFileFromWeb(const QString &source, const QString &localFile, qint64 expectedSize);
+    bool replaceLocalFile(QIODevice &fetched, const QString &localFile);
+    bool copyFromShare(const QString &source, const QString &destination);
+    void convertAndReload();
+    HttpRequest request(const QString &url) const;
+    void advanceFile(qint64 position);
+    void showProgress(bool withTransferText);
+
+    DataFileUpdateSettings settings_;
+    Services services_;
+    DataFileUpdateView &view_;
+    DefinitionFiles *definitionFiles_ = nullptr;
+    KeepWindowResponsiveHook keepWindowResponsive_;
+    DataFileProgress progress_;
+    bool running_ = false;
+};

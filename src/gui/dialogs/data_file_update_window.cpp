@@ -1,0 +1,185 @@
+#include "gui/dialogs/data_file_update_window.h"
+
+#include "core/net/transfer_texts.h"
+#include "core/platform/user_prompts.h"
+#include "gui/widgets/control_fonts.h"
+#include "gui/widgets/transfer_panel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+// How often a running conversion lets the window repaint.
+constexpr qint64 kRepaintIntervalMs = 50;
+
+QProgressBar *makeBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    // A range of 0 to 0 would make a busy indicator; an empty bar shows until there is one.
+    bar->setMaximum(1);
+    bar->setValue(0);
+    return bar;
+}
+
+} // namespace
+
+void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum)
+{
+    const qint64 scale = maximum > INT_MAX ? 1024 : 1;
+    bar->setMaximum(int(std::max<qint64>(maximum / scale, 1)));
+    bar->setValue(int(std::clamp<qint64>(position / scale, 0, bar->maximum())));
+}
+
+DataFileUpdateWindow::DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent)
+    : QDialog(parent), prompts_(prompts)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(tr("Update Data Files"));
+    setModal(false);
+    applyDefaultFont(this, DefaultFontKind::Interface);
+
+    panel_ = new TransferPanel({tr("Elapsed time :"), tr("Remaining time :"), "ZulFileLabel"},
+                               [this] { return std::pair(progress_.overallPosition, progress_.overallMaximum); }, this);
+    fileBar_ = makeBar("ProgressBar1", this);
+    overallBar_ = makeBar("ProgressBar2", this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setEnabled(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &DataFileUpdateWindow::askToCancel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(panel_);
+    layout->addWidget(fileBar_);
+    layout->addWidget(overallBar_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+DataFileUpdateWindow::~DataFileUpdateWindow()
+{
+    setBusyCursor(false);
+}
+
+DataFileUpdateOutcome DataFileUpdateWindow::run(const DataFileUpdateSettings &settings, const Services &services,
+                                                DefinitionFiles *definitionFiles)
+{
+    setBusyCursor(true);
+    panel_->start();
+    update_ = std::make_unique<DataFileUpdate>(settings, services, static_cast<DataFileUpdateView &>(*this));
+    update_->setDefinitionFiles(definitionFiles);
+    update_->setKeepWindowResponsive([clock = QElapsedTimer()]() mutable {
+        if (clock.isValid() && clock.elapsed() < kRepaintIntervalMs)
+            return;
+        clock.start();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    const DataFileUpdateOutcome outcome = update_->run();
+    panel_->stop();
+    setBusyCursor(false);
+    update_.reset();
+    return outcome;
+}
+
+void DataFileUpdateWindow::cancelQuietly()
+{
+    if (!update_ || !update_->isRunning())
+        return;
+    update_->cancel();
+    cancelButton_->setEnabled(false);
+    panel_->stop();
+}
+
+void DataFileUpdateWindow::askToCancel()
+{
+    if (!update_ || !update_->isRunning() ||
+        !prompts_.confirm(tr("Do you want to cancel the download?")) || !update_ || !update_->isRunning())
+        return;
+    cancelQuietly();
+    prompts_.error(tr("The update was not completed."));
+    setBusyCursor(false);
+    hide();
+}
+
+void DataFileUpdateWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the window is cancelling it; the update ends on its own once it converts.
+    if (update_) {
+        event->ignore();
+        if (cancelButton_->isEnabled())
+            askToCancel();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void DataFileUpdateWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DataFileUpdateWindow::showFile(const QString &file)
+{
+    panel_->setFile(file);
+}
+
+void DataFileUpdateWindow::showStatus(const QString &text)
+{
+    panel_->setStatus(text);
+}
+
+void DataFileUpdateWindow::showProgress(const DataFileProgress &progress, bool withTransferText)
+{
+    progress_ = progress;
+    if (withTransferText)
+        panel_->setTransfer(progress.overallPosition, progress.overallMaximum);
+    setBarBytes(fileBar_, progress.filePosition, progress.fileMaximum);
+    setBarBytes(overallBar_, progress.overallPosition, progress.overallMaximum);
+}
+
+void DataFileUpdateWindow::showConverting()
+{
+    panel_->setSpeed(speedText(0, 0));
+    panel_->setRemaining(durationText(0));
+}
+
+void DataFileUpdateWindow::keepResponsive()
+{
+    QCoreApplication::processEvents();
+}
+
+void DataFileUpdateWindow::showCancellable(bool cancellable)
+{
+    cancelButton_->setEnabled(cancellable);
+    if (!cancellable)
+        panel_->stop();
+}
+
+void DataFileUpdateWindow::setBusyCursor(bool busy)
+{
+    if (busy == busyCursor_)
+        return;
+    busyCursor_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

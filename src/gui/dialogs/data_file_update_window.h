@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/net/data_file_update.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QProgressBar;
+class QPushButton;
+class TransferPanel;
+
+// "Update Data Files": shows what the data-file update reports, with a bar for the current
+// file and one for all files, and offers Cancel while the files are fetched. Not modal: the
+// main window stays usable during the update.
+class DataFileUpdateWindow : public QDialog, private DataFileUpdateView {
+    Q_OBJECT
+public:
+    explicit DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent = nullptr);
+    ~DataFileUpdateWindow() override;
+
+    // Runs the whole update while the window shows it; the outcome message is shown, the
+    // window stays open for the caller to close.
+    DataFileUpdateOutcome run(const DataFileUpdateSettings &settings, const Services &services,
+                              DefinitionFiles *definitionFiles);
+    // Cancels the running update without a question (the main window is closing).
+    void cancelQuietly();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showFile(const QString &file) override;
+    void showStatus(const QString &text) override;
+    void showProgress(const DataFileProgress &progress, bool withTransferText) override;
+    void showConverting() override;
+    void keepResponsive() override;
+    void showCancellable(bool cancellable) override;
+
+    void askToCancel();
+    void setBusyCursor(bool busy);
+
+    UserPrompts &prompts_;
+    TransferPanel *panel_ = nullptr;
+    QProgressBar *fileBar_ = nullptr;
+    QProgressBar *overallBar_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    DataFileProgress progress_;
+    std::unique_ptr<DataFileUpdate> update_;
+    bool busyCursor_ = false;
+};
+
+// Shows bytes on a bar; counts beyond its integer range are shown in kilobytes.
+void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum);

@@ -1,0 +1,96 @@
+#include "core/settings/registry_settings.h"
+#include "gui/window/editor_fixture.h"
+#include "support/document_texts.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kSuccess = QStringLiteral("The update has been completed successfully. All files are up-to-date.");
+const QString kPlainUrl = QStringLiteral("https://data.example/plain.txt");
+const QString kSetUrl = QStringLiteral("https://data.example/set.xml");
+
+QByteArray dataset(const char *name)
+{
+    return QByteArray("<DHCP created=\"2020-01-01\" last_updated=\"2020-01-05\" author=\"a@x\"><fingerprints>"
+                      "<fingerprint name=\"") +
+           name + "\" os_name=\"Linux\" last_updated=\"2020-01-01\"/></fingerprints></DHCP>";
+}
+
+class DataFileUpdateCommandTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        RegistrySettings settings(registry, programRegistryKey());
+        settings.setValue(QStringLiteral("CommonDefFilesPath"), folder.path(QStringLiteral("common")));
+        settings.setValue(QStringLiteral("DefFilesPath"), folder.path(QStringLiteral("defs")));
+        folder.write(QStringLiteral("defs/Tessaly.def"), "Plain\t" + kPlainUrl.toUtf8() + "|Plain.def\r\n");
+        folder.write(QStringLiteral("common/.keep"), "");
+    }
+    QString common(const char *name) const { return folder.path(QStringLiteral("common/") + QString::fromUtf8(name)); }
+    QDialog *updateWindow() const { return window->findChild<QDialog *>(QStringLiteral("Form4")); }
+    template <typename T> T *control(const char *name) const
+    {
+        return updateWindow()->findChild<T *>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(DataFileUpdateCommandTest, TheWindowShowsTheTransferAndReportsTheOutcome)
+{
+    startWindow();
+    http.serve(kPlainUrl, QByteArray(10240, 'p'));
+    bool inspected = false;
+    http.duringGet = [&] {
+        ASSERT_NE(updateWindow(), nullptr);
+        EXPECT_EQ(updateWindow()->windowTitle(), u"Update Data Files");
+        EXPECT_FALSE(updateWindow()->isModal());
+        EXPECT_EQ(control<QLabel>("ZulFileLabel")->toolTip(), kPlainUrl);
+        EXPECT_EQ(control<QLabel>("StatusLabel")->text(), u"Downloading file");
+        EXPECT_EQ(control<QLabel>("TransferLabel")->text(), u"4 KB of 10 KB (40%)");
+        EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 4096);
+        EXPECT_EQ(control<QProgressBar>("ProgressBar2")->maximum(), 10240);
+        EXPECT_TRUE(control<QPushButton>("CancelButton")->isEnabled());
+        EXPECT_FALSE(enabled("UpdateDataFilesAction")); // one update at a time
+        inspected = true;
+    };
+    trigger("UpdateDataFilesAction");
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(prompts.texts(), QStringList{kSuccess});
+    EXPECT_EQ(TestFolder::read(common("plain.txt")), QByteArray(10240, 'p'));
+    EXPECT_TRUE(enabled("UpdateDataFilesAction"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(updateWindow(), nullptr);
+}
+
+TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
+{
+    startWindow();
+    http.serve(kPlainUrl, QByteArray(10240, 'p'));
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    http.duringGet = [&] { control<QPushButton>("CancelButton")->click(); };
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
+                                            QStringLiteral("The update was not completed.")}));
+    EXPECT_EQ(http.aborts, 1);
+    EXPECT_FALSE(QFileInfo::exists(common("plain.txt")));
+}
+
+TEST_F(DataFileUpdateCommandTest, AReplacedOpenDocumentIsOfferedForReload)
+{
+    folder.write(QStringLiteral("defs/Tessaly.def"), "Set\t" + kSetUrl.toUtf8() + "|set.xml\r\n");
+    folder.write(QStringLiteral("common/set.xml"), dataset("Old"));
+    startWindow({common("set.xml")});
+    ASSERT_EQ(names(window->document()), QStringList{QStringLiteral("Old")});
+    http.serve(kSetUrl, dataset("New"));
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kSuccess, QStringLiteral("The currently opened file has been updated. Do you want to "
+                                                    "reload it?")}));
+    EXPECT_EQ(names(window->document()), QStringList{QStringLiteral("New")});
+}
