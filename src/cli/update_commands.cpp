@@ -53,9 +53,9 @@ int updateData(const CliArguments &arguments, CliContext &context)
     const RegistrySettings defaults(noSettings, programRegistryKey());
     const RegistrySettings &registry = context.registry ? *context.registry : defaults;
     FlatFile list;
-    list.fileName = arguments.option(
-        "--list", dataFileListPath(loadDefFilesPath(registry),
-                                   shippedDataFolder(QCoreApplication::applicationDirPath())));
+    list.fileName =
+        arguments.option("--list", dataFileListPath(loadDefFilesPath(registry),
+                                                    shippedDataFolder(QCoreApplication::applicationDirPath())));
     QString reason;
     if (!QFileInfo(list.fileName).isFile())
         reason = notAFileReason(list.fileName);
@@ -93,8 +93,7 @@ int updateData(const CliArguments &arguments, CliContext &context)
 
     StderrPrompts prompts(context.err);
     StderrUpdateView view(context.err);
-    DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http},
-                          view);
+    DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http}, view);
     return update.run().success ? ExitOk : ExitFailed;
 }
 

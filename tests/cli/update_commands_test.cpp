@@ -15,9 +15,8 @@ class UpdateDataCli : public ::testing::Test {
 protected:
     UpdateDataCli()
     {
-        list = folder.write(QStringLiteral("Tessaly.def"),
-                            "Plain\thttps://data.example/plain.txt|Plain.def\r\n"
-                            "Gone\thttps://data.example/gone.txt|Gone.def\r\n");
+        list = folder.write(QStringLiteral("Tessaly.def"), "Plain\thttps://data.example/plain.txt|Plain.def\r\n"
+                                                           "Gone\thttps://data.example/gone.txt|Gone.def\r\n");
         http.serve(QStringLiteral("https://data.example/plain.txt"), QByteArray("plain"));
     }
     CliRun run(QStringList arguments)

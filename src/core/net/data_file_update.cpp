@@ -140,7 +140,8 @@ DataFileUpdateOutcome DataFileUpdate::run()
     if (outcome.success) {
         services_.prompts->information(tr("The update has been completed successfully. All files are up-to-date."));
     } else {
-        QString message = tr("The update has not been completed successfully. One or more files may not be up-to-date.");
+        QString message =
+            tr("The update has not been completed successfully. One or more files may not be up-to-date.");
         for (const QString &name : std::as_const(outcome.failed))
             message += u'\r' + name;
         services_.prompts->error(message);
@@ -208,11 +209,10 @@ bool DataFileUpdate::updateFileFromWeb(const QString &source, const QString &loc
 
     bool fetched = false;
     if (web) {
-        const HttpResponse response =
-            services_.http->get(request(source), temporary, [this](qint64 received) {
-                advanceFile(received);
-                showProgress(progress_.overallMaximum > 0);
-            });
+        const HttpResponse response = services_.http->get(request(source), temporary, [this](qint64 received) {
+            advanceFile(received);
+            showProgress(progress_.overallMaximum > 0);
+        });
         advanceFile(response.received);
         showProgress(true);
         fetched = response.completed();

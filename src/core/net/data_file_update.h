@@ -14,10 +14,10 @@ class FlatFile;
 
 // One data file to refresh: where it comes from and the definition file it keeps current.
 struct DataFileEntry {
-    QString name;   // the key in the data-file list
-    QString source; // a web address or a network path
-    QString target; // a file name in the common folder; empty for a file used as fetched
-    qint64 size = 0; // expected bytes; 0 marks an entry that failed or turned out unchanged
+    QString name;      // the key in the data-file list
+    QString source;    // a web address or a network path
+    QString target;    // a file name in the common folder; empty for a file used as fetched
+    qint64 size = 0;   // expected bytes; 0 marks an entry that failed or turned out unchanged
     QString localFile; // where the fetched file is kept, once known
 };
 

@@ -42,16 +42,16 @@ void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum)
     bar->setValue(int(std::clamp<qint64>(position / scale, 0, bar->maximum())));
 }
 
-DataFileUpdateWindow::DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent)
-    : QDialog(parent), prompts_(prompts)
+DataFileUpdateWindow::DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent) : QDialog(parent), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Update Data Files"));
     setModal(false);
     applyDefaultFont(this, DefaultFontKind::Interface);
 
-    panel_ = new TransferPanel({tr("Elapsed time :"), tr("Remaining time :"), "ZulFileLabel"},
-                               [this] { return std::pair(progress_.overallPosition, progress_.overallMaximum); }, this);
+    panel_ = new TransferPanel(
+        {tr("Elapsed time :"), tr("Remaining time :"), "ZulFileLabel"},
+        [this] { return std::pair(progress_.overallPosition, progress_.overallMaximum); }, this);
     fileBar_ = makeBar("ProgressBar1", this);
     overallBar_ = makeBar("ProgressBar2", this);
     cancelButton_ = new QPushButton(tr("Cancel"), this);
@@ -106,8 +106,8 @@ void DataFileUpdateWindow::cancelQuietly()
 
 void DataFileUpdateWindow::askToCancel()
 {
-    if (!update_ || !update_->isRunning() ||
-        !prompts_.confirm(tr("Do you want to cancel the download?")) || !update_ || !update_->isRunning())
+    if (!update_ || !update_->isRunning() || !prompts_.confirm(tr("Do you want to cancel the download?")) || !update_ ||
+        !update_->isRunning())
         return;
     cancelQuietly();
     prompts_.error(tr("The update was not completed."));

@@ -69,10 +69,7 @@ protected:
     Services services() { return Services{.prompts = &prompts, .clock = &clock, .http = &http}; }
     QString common(const QString &name) const { return settings.commonDefFilesPath + name; }
     // The temporary files the update left behind.
-    static QStringList leftovers()
-    {
-        return QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files);
-    }
+    static QStringList leftovers() { return QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files); }
 
     TestFolder folder;
     ScriptedPrompts prompts;
@@ -92,10 +89,11 @@ TEST(DataFileEntries, CheckedEntriesSplitAtTheFirstBar)
     list.addVolatileData(QStringLiteral("DHCP"), QStringLiteral("https://x/a.txt|DHCPOptions.def|more"), false);
     list.addVolatileData(QStringLiteral("Plain"), QStringLiteral("https://x/b.def"), false);
     list.addVolatileData(QStringLiteral("Off"), QStringLiteral("https://x/c.txt|C.def"), false);
-    const QList<DataFileEntry> entries = dataFileEntries(
-        {{QStringLiteral("DHCP"), true}, {QStringLiteral("Missing"), true}, {QStringLiteral("Off"), false},
-         {QStringLiteral("Plain"), true}},
-        list);
+    const QList<DataFileEntry> entries = dataFileEntries({{QStringLiteral("DHCP"), true},
+                                                          {QStringLiteral("Missing"), true},
+                                                          {QStringLiteral("Off"), false},
+                                                          {QStringLiteral("Plain"), true}},
+                                                         list);
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0].source, u"https://x/a.txt");
     EXPECT_EQ(entries[0].target, u"DHCPOptions.def|more");
@@ -127,9 +125,9 @@ TEST_F(DataFileUpdateTest, ARegistryIsFetchedConvertedAndReloadedThenFoundUnchan
     EXPECT_EQ(prompts.texts(), QStringList{kSuccess});
     EXPECT_EQ(TestFolder::read(common(QStringLiteral("bootp-dhcp-parameters.txt"))), registry);
     EXPECT_EQ(definitions.dhcpOptions.getValueData(QStringLiteral("1")), u"Subnet Mask"); // reloaded
-    EXPECT_EQ(view.statuses, (QStringList{QStringLiteral("Getting file information"),
-                                          QStringLiteral("Downloading file"), QStringLiteral("Converting file"),
-                                          QStringLiteral("-")}));
+    EXPECT_EQ(view.statuses,
+              (QStringList{QStringLiteral("Getting file information"), QStringLiteral("Downloading file"),
+                           QStringLiteral("Converting file"), QStringLiteral("-")}));
     const DataFileProgress last = view.progress.last();
     EXPECT_EQ(last.overallPosition, registry.size());
     EXPECT_EQ(last.overallMaximum, registry.size());
@@ -157,14 +155,11 @@ TEST_F(DataFileUpdateTest, AChangedFileKeepsABackupOfThePreviousDownload)
 TEST_F(DataFileUpdateTest, FailuresAreListedOnlyWhenTheSizeWasNotKnown)
 {
     folder.write(QStringLiteral("gone.txt"), "previous");
-    http.serve(QStringLiteral("https://x/missing.txt"),
-               FakeHttpClient::status(404, QStringLiteral("Not Found")));
-    http.serve(QStringLiteral("https://x/gone.txt"),
-               answer("abc", true, "Connection reset by peer"));
-    const DataFileUpdateOutcome outcome =
-        run({entry("Missing", QStringLiteral("https://x/missing.txt")),
-             entry("Nowhere", QStringLiteral("ftp.example/file.txt")),
-             entry("Dropped", QStringLiteral("https://x/gone.txt"))});
+    http.serve(QStringLiteral("https://x/missing.txt"), FakeHttpClient::status(404, QStringLiteral("Not Found")));
+    http.serve(QStringLiteral("https://x/gone.txt"), answer("abc", true, "Connection reset by peer"));
+    const DataFileUpdateOutcome outcome = run({entry("Missing", QStringLiteral("https://x/missing.txt")),
+                                               entry("Nowhere", QStringLiteral("ftp.example/file.txt")),
+                                               entry("Dropped", QStringLiteral("https://x/gone.txt"))});
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.failed, (QStringList{QStringLiteral("Missing"), QStringLiteral("Nowhere")}));
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("\"ftp.example/file.txt\" is an invalid source."),
@@ -180,8 +175,7 @@ TEST_F(DataFileUpdateTest, AnUnannouncedLengthUsesThePreviousDownloadOrFourMegab
     http.serve(QStringLiteral("https://x/a.txt"), answer("abc", false));
     http.serve(QStringLiteral("https://x/b.txt"), answer("abc", false));
     folder.write(QStringLiteral("b.txt"), "0123456789");
-    run({entry("A", QStringLiteral("https://x/a.txt")),
-         entry("B", QStringLiteral("https://x/b.txt"))});
+    run({entry("A", QStringLiteral("https://x/a.txt")), entry("B", QStringLiteral("https://x/b.txt"))});
     EXPECT_EQ(view.progress.last().overallMaximum, 4194304 + 10);
     EXPECT_EQ(TestFolder::read(common(QStringLiteral("a.txt"))), "abc");
 }
@@ -205,8 +199,8 @@ TEST_F(DataFileUpdateTest, CancelDuringADownloadStopsWithoutAnOutcomeOrLeftovers
     http.serve(QStringLiteral("https://x/a.txt"), QByteArray("abcdefgh"));
     http.serve(QStringLiteral("https://x/b.txt"), QByteArray("b"));
     http.duringGet = [this] { update->cancel(); };
-    const DataFileUpdateOutcome outcome = run({entry("A", QStringLiteral("https://x/a.txt")),
-                                               entry("B", QStringLiteral("https://x/b.txt"))});
+    const DataFileUpdateOutcome outcome =
+        run({entry("A", QStringLiteral("https://x/a.txt")), entry("B", QStringLiteral("https://x/b.txt"))});
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(http.aborts, 1);
     EXPECT_TRUE(prompts.texts().isEmpty());
@@ -255,8 +249,7 @@ TEST_F(DataFileUpdateTest, AFetchedDatasetIsFoldedIntoTheRepositoryAndReplacesTh
     http.serve(QStringLiteral("https://x/dhcp.xml"), dataset);
     settings.repositoryFile = folder.path(QStringLiteral("repository.xml"));
     settings.documentFileName = common(QStringLiteral("dhcp.xml"));
-    const DataFileUpdateOutcome outcome = run(
-        {entry("Set", QStringLiteral("https://x/dhcp.xml"), "dhcp.xml")});
+    const DataFileUpdateOutcome outcome = run({entry("Set", QStringLiteral("https://x/dhcp.xml"), "dhcp.xml")});
     EXPECT_TRUE(outcome.documentReplaced);
     EXPECT_EQ(repositoryFingerprintNames(settings.repositoryFile), QStringList{QStringLiteral("A")});
 }

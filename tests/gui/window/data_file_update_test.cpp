@@ -94,3 +94,22 @@ TEST_F(DataFileUpdateCommandTest, AReplacedOpenDocumentIsOfferedForReload)
                                                     "reload it?")}));
     EXPECT_EQ(names(window->document()), QStringList{QStringLiteral("New")});
 }
+
+TEST_F(DataFileUpdateCommandTest, AFetchedDatasetIsFoldedAndTheOpenRepositoryOfferedForReload)
+{
+    folder.write(QStringLiteral("defs/Tessaly.def"), "Set\t" + kSetUrl.toUtf8() + "|set.xml\r\n");
+    const QString repository = common("repository.xml");
+    RegistrySettings settings(registry, programRegistryKey());
+    settings.setValue(QStringLiteral("Options\\EnableRepositoryMode"), true);
+    settings.setValue(QStringLiteral("Options\\RepositoryFile"), repository);
+    folder.write(QStringLiteral("common/repository.xml"),
+                 "<REPOSITORY created=\"2020-01-01\" last_updated=\"2020-01-01\" author=\"r@x\"><fingerprints>"
+                 "<fingerprint name=\"Old\" last_updated=\"2020-01-01\"/></fingerprints></REPOSITORY>");
+    startWindow({repository});
+    http.serve(kSetUrl, dataset("New"));
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(prompts.texts().value(1),
+              QStringLiteral("The currently opened file has been updated. Do you want to reload it?"));
+    EXPECT_EQ(names(window->document()), (QStringList{QStringLiteral("New"), QStringLiteral("Old")}));
+}
