@@ -26,7 +26,12 @@ public:
     };
 
     void serve(const QString &url, const Answer &answer) { answers_.insert(url, answer); }
-    void serve(const QString &url, const QByteArray &body) { serve(url, Answer{.body = body}); }
+    void serve(const QString &url, const QByteArray &body)
+    {
+        Answer answer;
+        answer.body = body;
+        serve(url, answer);
+    }
 
     HttpResponse head(const HttpRequest &request) override
     {
