@@ -2,11 +2,13 @@
 
 #include "core/lists/control_helpers.h"
 #include "core/model/repository_file.h"
+#include "core/net/update_checker.h"
 #include "core/platform/program_info.h"
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
 #include "gui/dialogs/options_dialog.h"
+#include "gui/dialogs/update_notify_dialog.h"
 #include "gui/platform/message_box_prompts.h"
 #include "gui/widgets/control_fonts.h"
 #include "gui/widgets/list_view.h"
@@ -72,6 +74,13 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
         [this](const QString &fileName) { fileCommands_->openFile(fileName); }, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
     connect(addAction_, &QAction::triggered, listController_, &ListController::addFingerprint);
+    UpdateSettings updates;
+    updates.updateFileUrl = QStringLiteral(TESSALY_UPDATE_FILE_URL);
+    updates.updatePageUrl = QStringLiteral(TESSALY_UPDATE_PAGE_URL);
+    updateChecker_ = std::make_unique<UpdateChecker>(services_, updates, [this](const UpdateOffer &offer) {
+        UpdateNotifyDialog dialog(offer, {services_, updateChecker_->settings(), [this] { return close(); }}, this);
+        dialog.exec();
+    });
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -171,8 +180,10 @@ void MainWindow::createActions()
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
         action->setEnabled(false);
     // Their windows come with later work.
-    for (QAction *action : {updateDataFilesAction_, checkForUpdatesAction_})
+    for (QAction *action : {updateDataFilesAction_})
         action->setEnabled(false);
+    // It downloads: without an HTTP client there is nothing it could do.
+    checkForUpdatesAction_->setEnabled(services_.http != nullptr);
 
     connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
     connect(openAction_, &QAction::triggered, this, [this] { fileCommands_->open(); });
@@ -185,6 +196,7 @@ void MainWindow::createActions()
     connect(releaseNotesAction_, &QAction::triggered, this, &MainWindow::showReleaseNotes);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
     connect(optionsAction_, &QAction::triggered, this, &MainWindow::showOptions);
+    connect(checkForUpdatesAction_, &QAction::triggered, this, &MainWindow::checkForUpdates);
 }
 
 void MainWindow::createMenusAndToolBar()
@@ -372,6 +384,8 @@ Options MainWindow::loadOptions() const
 RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
+    updateChecker_->settings().proxyAddress = options_.useProxyServer ? options_.proxyAddress : QString();
+    updateChecker_->settings().proxyPort = options_.useProxyServer ? options_.proxyPort : QStringLiteral("80");
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
@@ -502,6 +516,15 @@ void MainWindow::showReleaseNotes()
     if (!notes.isEmpty() && !shellOpen(*services_.shell, notes))
         services_.prompts->error(
             tr("Cannot open \"%1\".\rNo program is set up to open this file.").arg(QDir::toNativeSeparators(notes)));
+}
+
+void MainWindow::checkForUpdates()
+{
+    // The check and its download use the shared HTTP client: never two at once.
+    checkForUpdatesAction_->setEnabled(false);
+    updateChecker_->settings().version = updateVersionText(QStringLiteral(TESSALY_VERSION));
+    updateChecker_->execute();
+    checkForUpdatesAction_->setEnabled(true);
 }
 
 void MainWindow::showAbout()

@@ -18,6 +18,7 @@ class ListController;
 class OptionsDialog;
 struct RepositoryReset;
 class TestListModel;
+class UpdateChecker;
 class ListView;
 class QAction;
 class QLabel;
@@ -72,6 +73,7 @@ private:
     void rebuildRecentMenu();
     void showReleaseNotes();
     void showAbout();
+    void checkForUpdates();
     Options loadOptions() const;
     // Applies what needs an action: column widths, the recent-file limit, the repository
     // reset while repository mode is off.
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<WindowProgress> progress_;
 
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<UpdateChecker> updateChecker_;
     ListController *listController_ = nullptr;
     OptionsDialog *optionsDialog_ = nullptr;
     int longOperations_ = 0;

@@ -43,7 +43,8 @@ protected:
                                                        .clipboard = &clipboard,
                                                        .fileDialogs = &dialogs,
                                                        .registry = &registry,
-                                                       .shell = &shell},
+                                                       .shell = &shell,
+                                                       .http = httpClient},
                                               folder.path(QString()));
         window->openStartupFile(arguments);
         window->show();
@@ -68,6 +69,7 @@ protected:
     MemoryClipboard clipboard;
     ScriptedFileDialogs dialogs;
     ScriptedPrompts prompts;
+    HttpClient *httpClient = nullptr; // none unless a test serves one
     TestFolder folder;
     std::unique_ptr<MainWindow> window;
 };
