@@ -2,12 +2,14 @@
 
 #include "core/lists/control_helpers.h"
 #include "core/model/repository_file.h"
+#include "core/net/update_checker.h"
 #include "core/platform/program_info.h"
 #include "core/platform/shell.h"
 #include "core/text/text_utils.h"
 #include "gui/dialogs/about_box.h"
 #include "gui/dialogs/data_file_update_window.h"
 #include "gui/dialogs/options_dialog.h"
+#include "gui/dialogs/update_notify_dialog.h"
 #include "gui/platform/message_box_prompts.h"
 #include "gui/widgets/control_fonts.h"
 #include "gui/widgets/list_view.h"
@@ -31,6 +33,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +76,14 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
         [this](const QString &fileName) { fileCommands_->openFile(fileName); }, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
     connect(addAction_, &QAction::triggered, listController_, &ListController::addFingerprint);
+    UpdateSettings updates;
+    updates.updateFileUrl = QStringLiteral(TESSALY_UPDATE_FILE_URL);
+    updates.updatePageUrl = QStringLiteral(TESSALY_UPDATE_PAGE_URL);
+    updateChecker_ = std::make_unique<UpdateChecker>(services_, updates, [this](const UpdateOffer &offer) {
+        UpdateNotifyDialog dialog(
+            offer, {services_, updateChecker_->settings(), [this] { return closeForInstaller(); }}, this);
+        dialog.exec();
+    });
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -171,9 +182,8 @@ void MainWindow::createActions()
     // Disabled at start; the document's state enables them.
     for (QAction *action : {saveAction_, exportAction_, findAction_, editAction_})
         action->setEnabled(false);
-    // The checker's window comes with later work; the updater needs a network client.
-    checkForUpdatesAction_->setEnabled(false);
-    updateDataFilesAction_->setEnabled(services_.http != nullptr);
+    // Both fetch from the network: without an HTTP client there is nothing they could do.
+    setNetworkCommandsEnabled(true);
 
     connect(newAction_, &QAction::triggered, this, [this] { fileCommands_->newDocument(); });
     connect(openAction_, &QAction::triggered, this, [this] { fileCommands_->open(); });
@@ -187,6 +197,7 @@ void MainWindow::createActions()
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAbout);
     connect(optionsAction_, &QAction::triggered, this, &MainWindow::showOptions);
     connect(updateDataFilesAction_, &QAction::triggered, this, &MainWindow::updateDataFiles);
+    connect(checkForUpdatesAction_, &QAction::triggered, this, &MainWindow::checkForUpdates);
 }
 
 void MainWindow::createMenusAndToolBar()
@@ -374,6 +385,8 @@ Options MainWindow::loadOptions() const
 RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
+    updateChecker_->settings().proxyAddress = options_.useProxyServer ? options_.proxyAddress : QString();
+    updateChecker_->settings().proxyPort = options_.useProxyServer ? options_.proxyPort : QStringLiteral("80");
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
@@ -423,7 +436,7 @@ void MainWindow::showOptions()
 
 void MainWindow::updateDataFiles()
 {
-    if (dataFileUpdateWindow_ || !services_.http)
+    if (networkBusy_ || !services_.http)
         return;
     DataFileUpdateSettings settings;
     settings.entries = dataFileEntries(options_.updateDataFiles, definitionFiles_.dataFileList);
@@ -436,8 +449,7 @@ void MainWindow::updateDataFiles()
         settings.repositoryFile = options_.repositoryFile;
     settings.documentFileName = document_.fileName();
 
-    // One transfer at a time on the network client.
-    updateDataFilesAction_->setEnabled(false);
+    setNetworkBusy(true);
     auto *window = new DataFileUpdateWindow(*services_.prompts, this);
     dataFileUpdateWindow_ = window;
     window->show();
@@ -449,9 +461,7 @@ void MainWindow::updateDataFiles()
         fileCommands_->openFile(fileName);
     dataFileUpdateWindow_ = nullptr;
     window->deleteLater();
-    updateDataFilesAction_->setEnabled(true);
-    if (closeAfterTransfer_)
-        close();
+    setNetworkBusy(false);
 }
 
 void MainWindow::addRecentFile(const QString &fileName)
@@ -503,10 +513,13 @@ void MainWindow::showOpenedDocument()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A running update is stopped first; the window closes once it has returned.
-    if (dataFileUpdateWindow_) {
+    // A running transfer is stopped first; the window closes once it has returned.
+    if (networkBusy_ && !closingForInstaller_) {
         closeAfterTransfer_ = true;
-        dataFileUpdateWindow_->cancelQuietly();
+        if (dataFileUpdateWindow_)
+            dataFileUpdateWindow_->cancelQuietly();
+        else
+            services_.http->abort();
         event->ignore();
         return;
     }
@@ -544,6 +557,40 @@ void MainWindow::showReleaseNotes()
     if (!notes.isEmpty() && !shellOpen(*services_.shell, notes))
         services_.prompts->error(
             tr("Cannot open \"%1\".\rNo program is set up to open this file.").arg(QDir::toNativeSeparators(notes)));
+}
+
+void MainWindow::checkForUpdates()
+{
+    if (networkBusy_ || !services_.http)
+        return;
+    setNetworkBusy(true);
+    updateChecker_->settings().version = updateVersionText(QStringLiteral(TESSALY_VERSION));
+    updateChecker_->execute();
+    setNetworkBusy(false);
+}
+
+bool MainWindow::closeForInstaller()
+{
+    // The download has ended: this close is the update's own, not one to defer.
+    closingForInstaller_ = true;
+    const bool closed = close();
+    closingForInstaller_ = false;
+    return closed;
+}
+
+void MainWindow::setNetworkBusy(bool busy)
+{
+    networkBusy_ = busy;
+    setNetworkCommandsEnabled(!busy);
+    if (!busy && closeAfterTransfer_)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::setNetworkCommandsEnabled(bool enabled)
+{
+    // One transfer at a time on the shared network client.
+    for (QAction *action : {updateDataFilesAction_, checkForUpdatesAction_})
+        action->setEnabled(enabled && services_.http != nullptr);
 }
 
 void MainWindow::showAbout()

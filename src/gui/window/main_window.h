@@ -19,6 +19,7 @@ class ListController;
 class OptionsDialog;
 struct RepositoryReset;
 class TestListModel;
+class UpdateChecker;
 class ListView;
 class QAction;
 class QLabel;
@@ -73,6 +74,12 @@ private:
     void rebuildRecentMenu();
     void showReleaseNotes();
     void showAbout();
+    void checkForUpdates();
+    // Closes the window to start a downloaded installer; false when the user kept it open.
+    bool closeForInstaller();
+    // While a network command runs the others wait, and closing the window waits for it.
+    void setNetworkBusy(bool busy);
+    void setNetworkCommandsEnabled(bool enabled);
     Options loadOptions() const;
     // Applies what needs an action: column widths, the recent-file limit, the repository
     // reset while repository mode is off.
@@ -120,9 +127,12 @@ private:
     std::unique_ptr<WindowProgress> progress_;
 
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<UpdateChecker> updateChecker_;
     ListController *listController_ = nullptr;
     OptionsDialog *optionsDialog_ = nullptr;
     DataFileUpdateWindow *dataFileUpdateWindow_ = nullptr; // while an update runs
+    bool networkBusy_ = false;
     bool closeAfterTransfer_ = false;
+    bool closingForInstaller_ = false;
     int longOperations_ = 0;
 };

@@ -45,7 +45,7 @@ protected:
                                                        .fileDialogs = &dialogs,
                                                        .registry = &registry,
                                                        .shell = &shell,
-                                                       .http = &http},
+                                                       .http = httpClient},
                                               folder.path(QString()));
         window->openStartupFile(arguments);
         window->show();
@@ -71,6 +71,7 @@ protected:
     MemoryClipboard clipboard;
     ScriptedFileDialogs dialogs;
     ScriptedPrompts prompts;
+    HttpClient *httpClient = &http; // null: a window without a network client
     TestFolder folder;
     std::unique_ptr<MainWindow> window;
 };

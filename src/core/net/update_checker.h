@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/net/http_client.h"
+#include "core/net/update_info.h"
+#include "core/platform/services.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFile;
+
+enum class HashType { None, Md5, Sha1, Sha256 };
+
+// Where updates are advertised and how the program reaches them.
+struct UpdateSettings {
+    QString updateFileUrl; // the update-information file: a URL or a network path
+    QString updatePageUrl; // the page offered when the file names none
+    QString version;       // the program's own, as updateVersionText writes it
+    QString applicationName = runningApplicationName();
+    QString proxyAddress; // empty: a direct connection
+    QString proxyPort = QStringLiteral("80");
+    HashType hashType = HashType::None;
+
+    HttpRequest request(const QString &url) const;
+};
+
+// A newer version as the notify window shows it.
+struct UpdateOffer {
+    UpdateInfo info; // its update page falls back to the settings' one
+    QString releaseNotes;
+};
+
+struct FetchResult {
+    bool fetched = false;
+    QString failureText; // "Failed: 404 Not Found" when a transfer failed
+};
+
+// Fetches a URL over HTTP(S) or copies a network path into target, an open empty file. Any
+// other source is refused with the invalid-source error. Needs services.prompts, and
+// services.http for URLs (without one a URL is not fetched).
+FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSettings &settings,
+                            const Services &services);
+
+// Help, "Check for Updates...": reads what the information file advertises and offers a
+// newer version, or says there is none.
+class UpdateChecker {
+public:
+    // Shows the notify window and returns when it has closed.
+    using ShowOffer = std::function<void(const UpdateOffer &offer)>;
+
+    // Talks to services.prompts, services.shell and services.http.
+    UpdateChecker(const Services &services, UpdateSettings settings, ShowOffer showOffer);
+
+    UpdateSettings &settings() { return settings_; }
+    const UpdateSettings &settings() const { return settings_; }
+
+    // One check; quiet leaves out the messages when nothing newer is advertised.
+    void execute(bool quiet = false);
+    // Fetches the information file and the release notes it names.
+    UpdateOffer fetchOffer() const;
+
+private:
+    Services services_;
+    UpdateSettings settings_;
+    ShowOffer showOffer_;
+};
+
+// The digest of a file as lower-case hex digits; empty when it cannot be read or for None.
+QString fileDigest(const QString &fileName, HashType type);
+// Whether the installer matches the advertised digest of the chosen kind, and always the
+// advertised SHA-256 when there is one: a download with a published digest is never run
+// unchecked.
+bool installerMatches(const QString &fileName, const UpdateInfo &info, HashType type);
+
+// The file a downloaded installer is saved as: in "Downloaded Installations" of the user's
+// data folder when the user made that folder, else in a new folder of its own in the
+// temporary folder, which other users can write to.
+class InstallerTarget {
+public:
+    explicit InstallerTarget(const QString &fileName); // a bare file name
+    // Makes the folder when it is a new one and the empty file; its path, empty on failure.
+    QString prepare();
+    QString path() const { return path_; }
+    // Deletes the file, and the folder when this made it; nothing else.
+    void discard();
+
+private:
+    QString fileName_;
+    QString path_;
+    QString ownFolder_;
+};

@@ -1,0 +1,221 @@
+#include "gui/dialogs/update_download_window.h"
+
+#include "core/net/network_path.h"
+#include "core/platform/internet.h"
+#include "core/platform/shell.h"
+#include "core/platform/user_prompts.h"
+#include "gui/widgets/control_fonts.h"
+#include "gui/widgets/transfer_panel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+// What a server that announces no length is assumed to send.
+constexpr qint64 kUnannouncedSize = 4194304;
+
+} // namespace
+
+UpdateDownloadWindow::UpdateDownloadWindow(const UpdateInfo &info, const UpdateInstallContext &context, QWidget *parent)
+    : QDialog(parent), info_(info), context_(context), target_(QString())
+{
+    setObjectName(QStringLiteral("UpdateDownloadWindow"));
+    setWindowTitle(tr("Download New Version"));
+    // The rest of the program waits: it shares the HTTP client and must not close under us.
+    setWindowModality(Qt::ApplicationModal);
+    applyDefaultFont(this, DefaultFontKind::Interface);
+
+    panel_ = new TransferPanel(
+        {tr("Elapsed Time :"), tr("Remaining Time :"), "FileLabel"},
+        [this] {
+            return std::pair{received_, expected_};
+        },
+        this);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->setValue(0);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setDefault(true);
+    cancelButton_->setEnabled(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &UpdateDownloadWindow::cancelDownload);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(panel_);
+    layout->addWidget(progressBar_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool UpdateDownloadWindow::download()
+{
+    UserPrompts &prompts = *context_.services.prompts;
+    const QString &location = info_.downloadFileUrl;
+    // Only a bare name: an empty one or one with a path in it would write outside the folder.
+    const QString name = sourceToFileName(location, prompts);
+    if (name.isEmpty())
+        return false;
+    target_ = InstallerTarget(name);
+    panel_->setFile(name);
+    progressBar_->setValue(0);
+    downloading_ = true;
+    show();
+
+    bool done = isUrl(location) ? transferUrl(location) : transferNetworkPath(location);
+    const bool started = expected_ > 0;
+    // Cancel disabled before this point means the user cancelled.
+    const bool cancelled = started && !cancelButton_->isEnabled();
+    cancelButton_->setEnabled(false);
+    panel_->stop();
+    progressBar_->setValue(progressBar_->maximum());
+    if (cancelled)
+        done = false;
+
+    bool reported = cancelled;
+    if (done && !installerMatches(target_.path(), info_, context_.settings.hashType)) {
+        prompts.error(tr("The downloaded file is corrupted."));
+        done = false;
+        reported = true;
+    }
+    if (!done) {
+        // The status line shows why; without a message the window would just vanish.
+        if (!reported)
+            prompts.error(tr("The update was not completed."));
+        target_.discard();
+    }
+    downloading_ = false;
+    return done;
+}
+
+bool UpdateDownloadWindow::transferUrl(const QString &url)
+{
+    HttpClient *http = context_.services.http;
+    if (!http)
+        return false;
+    const HttpRequest request = context_.settings.request(url);
+    panel_->setStatus(tr("Getting file information"));
+    const HttpResponse head = http->head(request);
+    if (!head.completed()) {
+        panel_->setStatus(head.failureText());
+        return false;
+    }
+    if (request.proxyHost.isEmpty())
+        panel_->setStatus(tr("Downloading file"));
+    else
+        panel_->setStatus(tr("Downloading file using proxy server (%1:%2)").arg(request.proxyHost, request.proxyPort));
+    if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize))
+        return false;
+
+    QFile file(target_.prepare());
+    if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const HttpResponse response = http->get(request, file, [this](qint64 received) { showReceived(received); });
+    file.close();
+    if (response.outcome == HttpResponse::Outcome::Aborted)
+        return false;
+    if (!response.completed()) {
+        panel_->setStatus(response.failureText());
+        return false;
+    }
+    showReceived(response.received);
+    return file.error() == QFileDevice::NoError;
+}
+
+bool UpdateDownloadWindow::transferNetworkPath(const QString &path)
+{
+    panel_->setStatus(tr("Downloading file"));
+    if (!beginTransfer(std::max<qint64>(networkFileSize(path), 0)))
+        return false;
+    const QString target = target_.prepare();
+    if (target.isEmpty())
+        return false;
+    const NetworkCopy copy = copyNetworkFile(path, target, [this](qint64 copied) {
+        showReceived(copied);
+        QCoreApplication::processEvents();
+        return cancelButton_->isEnabled();
+    });
+    return copy == NetworkCopy::Completed;
+}
+
+bool UpdateDownloadWindow::beginTransfer(qint64 expected)
+{
+    expected_ = expected;
+    // The bar counts in an int: past 2 GB it counts kilobytes.
+    barScale_ = expected_ > INT_MAX ? 1024 : 1;
+    progressBar_->setRange(0, int(expected_ / barScale_));
+    panel_->setTransfer(0, expected_);
+    if (expected_ <= 0)
+        return false;
+    cancelButton_->setEnabled(true);
+    panel_->start();
+    return true;
+}
+
+void UpdateDownloadWindow::showReceived(qint64 received)
+{
+    received_ = received;
+    if (expected_ <= 0)
+        return;
+    panel_->setTransfer(received_, expected_);
+    // Past an assumed size the bar stays full.
+    progressBar_->setValue(int(std::min(received_, expected_) / barScale_));
+}
+
+void UpdateDownloadWindow::cancelDownload()
+{
+    if (!cancelButton_->isEnabled() || !context_.services.prompts->confirm(tr("Do you want to cancel the download?")) ||
+        !cancelButton_->isEnabled())
+        return;
+    if (context_.services.http)
+        context_.services.http->abort();
+    cancelButton_->setEnabled(false);
+    panel_->stop();
+    context_.services.prompts->error(tr("The update was not completed."));
+}
+
+void UpdateDownloadWindow::reject()
+{
+    // Escape while downloading means Cancel, not hiding a window that still works.
+    if (downloading_)
+        cancelDownload();
+    else
+        QDialog::reject();
+}
+
+void UpdateDownloadWindow::closeEvent(QCloseEvent *event)
+{
+    if (downloading_) {
+        event->ignore();
+        cancelDownload();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void downloadAndInstall(const UpdateInfo &info, const UpdateInstallContext &context, QWidget *parent)
+{
+    UpdateDownloadWindow window(info, context, parent);
+    if (!window.download())
+        return;
+    context.services.prompts->information(UpdateDownloadWindow::tr("The application will close to start the update."));
+    window.close();
+    // The installer starts only once the program's windows are gone; a user who keeps the
+    // document open keeps the program too.
+    if (!context.closeProgram || !context.closeProgram())
+        return;
+    QCoreApplication::processEvents();
+    shellOpen(*context.services.shell, window.targetFile());
+}
