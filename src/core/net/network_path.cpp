@@ -16,9 +16,9 @@ QString localPathOfNetworkPath(const QString &networkPath)
     const QStringList parts = path.split(u'/');
     const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (parts.size() >= 3 && !runtimeFolder.isEmpty()) {
-        const QString gvfsPath = QStringLiteral("%1/gvfs/smb-share:server=%2,share=%3/%4")
-                                     .arg(runtimeFolder, parts[0].toLower(), parts[1].toLower(),
-                                          parts.mid(2).join(u'/'));
+        const QString gvfsPath =
+            QStringLiteral("%1/gvfs/smb-share:server=%2,share=%3/%4")
+                .arg(runtimeFolder, parts[0].toLower(), parts[1].toLower(), parts.mid(2).join(u'/'));
         if (QFileInfo::exists(gvfsPath))
             return gvfsPath;
     }

@@ -16,8 +16,8 @@ class TransferPanel : public QWidget {
     Q_OBJECT
 public:
     struct Captions {
-        QString elapsed;        // "Elapsed time :" or "Elapsed Time :"
-        QString remaining;      // "Remaining time :" or "Remaining Time :"
+        QString elapsed;           // "Elapsed time :" or "Elapsed Time :"
+        QString remaining;         // "Remaining time :" or "Remaining Time :"
         const char *fileLabelName; // the file value label's object name
     };
     // progress gives the bytes done and the bytes expected, read on every tick.
