@@ -1,3 +1,4 @@
+#include "core/net/curl_http_client.h"
 #include "core/platform/clock.h"
 #include "core/platform/editor_command_line.h"
 #include "core/platform/program_info.h"
@@ -81,12 +82,14 @@ int main(int argc, char *argv[])
     SystemClock clock;
     SystemClipboard clipboard;
     QtFileDialogs fileDialogs;
+    CurlHttpClient http;
     const Services services{.prompts = nullptr,
                             .clock = &clock,
                             .clipboard = &clipboard,
                             .fileDialogs = &fileDialogs,
                             .registry = &registry,
-                            .shell = &shell};
+                            .shell = &shell,
+                            .http = &http};
 
     MainWindow window(services, QApplication::applicationDirPath());
     window.openStartupFile(line.file);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "core/net/curl_http_client.h"
 #include "core/platform/clock.h"
 #include "core/settings/options.h"
 #include "core/settings/registry_settings.h"
@@ -20,7 +21,8 @@ int main(int argc, char *argv[])
     // The editor's settings file supplies the default author; the tool never writes it.
     FileRegistryStore store(FileRegistryStore::defaultFileName());
     const RegistrySettings registry(store, programRegistryKey());
-    CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry), &registry, nullptr};
+    CurlHttpClient http;
+    CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry), &registry, &http};
     const int code = runCli(QCoreApplication::arguments().mid(1), context);
     out.flush();
     err.flush();

@@ -1,0 +1,318 @@
+#include "core/net/curl_http_client.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIODevice>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr long kTimeoutSeconds = 30;
+// Larger reads than curl's 16 KB default: fewer callbacks and device writes on a fast link.
+constexpr long kReceiveBufferSize = 256 * 1024;
+// At most this often onData runs while a download streams in, whatever the chunk sizes.
+constexpr auto kNotifyInterval = std::chrono::milliseconds(25);
+constexpr int kWakeUpMs = 1000;
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One request's state. The worker writes the response fields; the caller reads them only
+// after joining it. `received` and `notifyPending` are shared while it runs.
+struct Transfer {
+    QIODevice *body = nullptr;
+    const std::atomic<bool> *aborted = nullptr;
+    QObject *receiver = nullptr; // on the caller's thread; null when nobody waits in a loop
+    const HttpClient::DataHandler *onData = nullptr;
+
+    int statusCode = 0;
+    QString reasonPhrase;
+    qint64 contentLength = -1;
+    QString writeError;
+    CURLcode result = CURLE_FAILED_INIT;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    std::atomic<qint64> received{0};
+    std::atomic<bool> notifyPending{false};
+    std::chrono::steady_clock::time_point lastNotify;
+    qint64 delivered = 0; // caller's thread only
+
+    // Caller's thread: tells onData the count, once per change.
+    void deliver()
+    {
+        notifyPending.store(false);
+        const qint64 count = received.load();
+        if (count == delivered || !onData || !*onData)
+            return;
+        delivered = count;
+        (*onData)(count);
+    }
+};
+
+// Latin-1 is what HTTP header bytes decode to.
+void readStatusLine(const QByteArray &line, Transfer &transfer)
+{
+    const qsizetype space = line.indexOf(' ');
+    if (space < 0)
+        return;
+    const QByteArray rest = line.mid(space + 1);
+    transfer.statusCode = rest.left(3).toInt();
+    transfer.reasonPhrase = QString::fromLatin1(rest.mid(3).trimmed());
+    transfer.contentLength = -1;
+}
+
+size_t onHeader(char *data, size_t size, size_t count, void *context)
+{
+    auto &transfer = *static_cast<Transfer *>(context);
+    const size_t length = size * count;
+    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
+    // Every response (each redirect, each interim status) starts with its status line; the
+    // last one is the answer.
+    if (line.startsWith("HTTP/")) {
+        readStatusLine(line, transfer);
+    } else if (line.isEmpty()) {
+        // The end of an error's headers: its body is of no use, so stop here.
+        if (transfer.statusCode >= 400)
+            return 0;
+    } else if (line.toLower().startsWith("content-length:")) {
+        bool ok = false;
+        const qint64 announced = line.mid(qsizetype(sizeof("content-length:")) - 1).trimmed().toLongLong(&ok);
+        if (ok && announced >= 0)
+            transfer.contentLength = announced;
+    }
+    return length;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *context)
+{
+    auto &transfer = *static_cast<Transfer *>(context);
+    const size_t length = size * count;
+    if (transfer.aborted->load() || transfer.statusCode >= 400)
+        return 0;
+    if (!transfer.body)
+        return length;
+    if (transfer.body->write(data, qint64(length)) != qint64(length)) {
+        transfer.writeError = transfer.body->errorString();
+        return 0;
+    }
+    transfer.received.fetch_add(qint64(length));
+    if (!transfer.receiver)
+        return length;
+    const auto now = std::chrono::steady_clock::now();
+    // One notification in flight at a time, and not more often than the interval: a fast
+    // download must not flood the caller's event loop.
+    if (now - transfer.lastNotify >= kNotifyInterval && !transfer.notifyPending.exchange(true)) {
+        transfer.lastNotify = now;
+        Transfer *target = &transfer;
+        QMetaObject::invokeMethod(
+            transfer.receiver, [target] { target->deliver(); }, Qt::QueuedConnection);
+    }
+    return length;
+}
+
+void perform(CURLM *multi, CURL *easy, Transfer &transfer)
+{
+    curl_multi_add_handle(multi, easy);
+    int running = 1;
+    while (running > 0 && !transfer.aborted->load()) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        // Sleeps until there is socket work, curl's own timer is due or abort() wakes us.
+        if (running > 0 && !transfer.aborted->load())
+            curl_multi_poll(multi, nullptr, 0, kWakeUpMs, nullptr);
+    }
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE)
+            transfer.result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, easy);
+}
+
+bool isHttps(const QString &url)
+{
+    return url.startsWith(u"https", Qt::CaseInsensitive);
+}
+
+curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer)
+{
+    const bool https = isHttps(request.url);
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    // Stalled for the whole period is a timeout; a long download that keeps moving is not.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, https ? "Mozilla/4.0" : "Mozilla/4.0 (compatible; ICS)");
+
+    // The caller's proxy or none; never one from the environment.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    if (request.proxyHost.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    } else {
+        bool ok = false;
+        const long port = request.proxyPort.trimmed().toLong(&ok);
+        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxyHost.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        curl_easy_setopt(easy, CURLOPT_PROXYPORT, ok && port > 0 && port < 65536 ? port : 80L);
+        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    }
+
+    // Verified TLS 1.2 or later. SSL_CERT_FILE, as OpenSSL's own tools read it, replaces the
+    // system's store (the tests trust their own authority that way).
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    const QByteArray caFile = qgetenv("SSL_CERT_FILE");
+    if (!caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+
+    curl_slist *headers =
+        curl_slist_append(nullptr, "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+    if (!https) {
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    if (!transfer.body)
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    return headers;
+}
+
+QString describeFailure(const Transfer &transfer)
+{
+    QString text = QString::fromUtf8(curl_easy_strerror(transfer.result));
+    const QString detail =
+        transfer.writeError.isEmpty() ? QString::fromUtf8(transfer.errorBuffer).trimmed() : transfer.writeError;
+    if (detail.isEmpty())
+        return text;
+    // curl's detail often repeats the summary already.
+    return detail.contains(text) ? detail : text + QStringLiteral(": ") + detail;
+}
+
+} // namespace
+
+CurlHttpClient::CurlHttpClient()
+{
+    initialiseCurl();
+}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+HttpResponse CurlHttpClient::head(const HttpRequest &request)
+{
+    return run(request, nullptr, {});
+}
+
+HttpResponse CurlHttpClient::get(const HttpRequest &request, QIODevice &body, const DataHandler &onData)
+{
+    return run(request, &body, onData);
+}
+
+void CurlHttpClient::abort()
+{
+    aborted_.store(true);
+    const std::lock_guard lock(multiMutex_);
+    if (multi_)
+        curl_multi_wakeup(multi_);
+}
+
+HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, const DataHandler &onData)
+{
+    HttpResponse response;
+    if (busy_) {
+        // A handler of the running request's events started another one.
+        response.error = QCoreApplication::translate("HttpClient", "Another request is still running");
+        return response;
+    }
+    busy_ = true;
+    aborted_.store(false);
+
+    Transfer transfer;
+    transfer.body = body;
+    transfer.aborted = &aborted_;
+    transfer.onData = &onData;
+    CURL *easy = curl_easy_init();
+    CURLM *multi = curl_multi_init();
+    curl_slist *headers = configure(easy, request, transfer);
+    {
+        const std::lock_guard lock(multiMutex_);
+        multi_ = multi;
+    }
+
+    if (QCoreApplication::instance()) {
+        // The body device is written only by the worker while this thread waits in the loop
+        // below; the caller's handlers get the count, never the device (see the header). The
+        // thread's start and join order every other access.
+        QObject receiver;
+        transfer.receiver = &receiver;
+        QEventLoop loop;
+        bool done = false;
+        std::thread worker([&] {
+            perform(multi, easy, transfer);
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&] {
+                    done = true;
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        // The application quitting ends every loop; the transfer must not outlive this call.
+        if (!done)
+            abort();
+        worker.join();
+        // Notifications still queued die with the receiver.
+    } else {
+        perform(multi, easy, transfer);
+    }
+
+    {
+        const std::lock_guard lock(multiMutex_);
+        multi_ = nullptr;
+    }
+    curl_multi_cleanup(multi);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+
+    response.statusCode = transfer.statusCode;
+    response.reasonPhrase = transfer.reasonPhrase;
+    response.contentLength = transfer.contentLength;
+    response.received = transfer.received.load();
+    if (aborted_.load()) {
+        response.outcome = HttpResponse::Outcome::Aborted;
+    } else if (transfer.statusCode >= 400) {
+        response.outcome = HttpResponse::Outcome::HttpError;
+    } else if (transfer.result == CURLE_OK) {
+        response.outcome = HttpResponse::Outcome::Completed;
+        transfer.receiver = nullptr;
+        transfer.deliver(); // the last count, if a throttled one was skipped
+    } else {
+        response.outcome = HttpResponse::Outcome::Failed;
+        response.error = describeFailure(transfer);
+    }
+    busy_ = false;
+    return response;
+}
