@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <climits>
-
 namespace {
 
 // How often a running conversion lets the window repaint.
@@ -34,13 +32,6 @@ QProgressBar *makeBar(const char *name, QWidget *parent)
 }
 
 } // namespace
-
-void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum)
-{
-    const qint64 scale = maximum > INT_MAX ? 1024 : 1;
-    bar->setMaximum(int(std::max<qint64>(maximum / scale, 1)));
-    bar->setValue(int(std::clamp<qint64>(position / scale, 0, bar->maximum())));
-}
 
 DataFileUpdateWindow::DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent) : QDialog(parent), prompts_(prompts)
 {

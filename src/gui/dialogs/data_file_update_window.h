@@ -50,6 +50,3 @@ private:
     std::unique_ptr<DataFileUpdate> update_;
     bool busyCursor_ = false;
 };
-
-// Shows bytes on a bar; counts beyond its integer range are shown in kilobytes.
-void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum);

@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <climits>
-
 namespace {
 
 // What a server that announces no length is assumed to send.
@@ -153,9 +151,7 @@ bool UpdateDownloadWindow::transferNetworkPath(const QString &path)
 bool UpdateDownloadWindow::beginTransfer(qint64 expected)
 {
     expected_ = expected;
-    // The bar counts in an int: past 2 GB it counts kilobytes.
-    barScale_ = expected_ > INT_MAX ? 1024 : 1;
-    progressBar_->setRange(0, int(expected_ / barScale_));
+    setBarBytes(progressBar_, 0, expected_);
     panel_->setTransfer(0, expected_);
     if (expected_ <= 0)
         return false;
@@ -170,8 +166,7 @@ void UpdateDownloadWindow::showReceived(qint64 received)
     if (expected_ <= 0)
         return;
     panel_->setTransfer(received_, expected_);
-    // Past an assumed size the bar stays full.
-    progressBar_->setValue(int(std::min(received_, expected_) / barScale_));
+    setBarBytes(progressBar_, received_, expected_);
 }
 
 void UpdateDownloadWindow::cancelDownload()

@@ -53,7 +53,6 @@ private:
     QPushButton *cancelButton_ = nullptr;
     qint64 expected_ = 0;
     qint64 received_ = 0;
-    qint64 barScale_ = 1;
     bool downloading_ = false;
 };
 

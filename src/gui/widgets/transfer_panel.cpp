@@ -6,7 +6,10 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
+
+#include <climits>
 
 namespace {
 
@@ -94,4 +97,11 @@ void TransferPanel::tick()
     elapsedTimeLabel_->setText(durationText(seconds));
     if (position > 0)
         remainingTimeLabel_->setText(durationText(remainingSeconds(position, maximum, seconds)));
+}
+
+void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum)
+{
+    const qint64 scale = maximum > INT_MAX ? 1024 : 1;
+    bar->setMaximum(int(std::max<qint64>(maximum / scale, 1)));
+    bar->setValue(int(std::clamp<qint64>(position / scale, 0, bar->maximum())));
 }

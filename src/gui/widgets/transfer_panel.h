@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QTimer;
 
 // The rows every transfer window shows: "File :", "Speed :", "Status :", the elapsed and
@@ -52,3 +53,7 @@ private:
     QTimer *timer_ = nullptr;
     QElapsedTimer clock_;
 };
+
+// Shows bytes on a bar: past its integer range it counts kilobytes, and a count past the
+// maximum (a server sending more than it announced) keeps the bar full.
+void setBarBytes(QProgressBar *bar, qint64 position, qint64 maximum);
