@@ -1,6 +1,8 @@
+#include "core/net/curl_http_client.h"
 #include "gui/dialogs/update_download_window.h"
 #include "gui/dialogs/update_notify_dialog.h"
 #include "support/fake_http_client.h"
+#include "support/loopback_server.h"
 #include "support/recording_shell.h"
 #include "support/scoped_environment.h"
 #include "support/scripted_prompts.h"
@@ -268,4 +270,38 @@ TEST(UpdateDownloadWindow, AProgramThatStaysOpenDoesNotStartTheInstaller)
     downloadAndInstall(fixture.info, fixture.context, nullptr);
     EXPECT_EQ(fixture.prompts.texts(), QStringList{QStringLiteral("The application will close to start the update.")});
     EXPECT_TRUE(fixture.shell.opened.isEmpty());
+}
+
+TEST(UpdateOverLoopback, ChecksDownloadsVerifiesAndStartsTheInstallerOverHttps)
+{
+    LoopbackServer server(LoopbackServer::Kind::Https);
+    ScopedEnvironment trust;
+    trust.set("SSL_CERT_FILE", LoopbackServer::trustedCaFile().constData());
+    const QByteArray sha256 = QCryptographicHash::hash(kInstaller, QCryptographicHash::Sha256).toHex();
+    server.serve("/updates.txt", "[Tessaly]\r\nVersion=9.00.00\r\nReadmeFileURL=" + server.url("/notes.txt").toUtf8() +
+                                     "\r\nDownloadFileURL=" + server.url("/files/tessaly-1.00.24.run").toUtf8() +
+                                     "\r\nSHA256Hash=" + sha256 + "\r\n");
+    server.serve("/notes.txt", "Faster.\r\n");
+    server.serve("/files/tessaly-1.00.24.run", kInstaller);
+
+    UpdateFixture fixture;
+    CurlHttpClient http;
+    fixture.context.services.http = &http;
+    UpdateSettings settings;
+    settings.updateFileUrl = server.url("/updates.txt");
+    settings.version = QStringLiteral("1.00.23");
+    settings.applicationName = QStringLiteral("tessaly");
+    bool offered = false;
+    UpdateChecker checker(fixture.context.services, settings, [&](const UpdateOffer &offer) {
+        offered = true;
+        EXPECT_EQ(offer.releaseNotes.trimmed(), u"Faster.");
+        downloadAndInstall(offer.info, fixture.context, nullptr);
+    });
+    checker.execute();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(fixture.prompts.texts(), QStringList{QStringLiteral("The application will close to start the update.")});
+    ASSERT_EQ(fixture.shell.opened.size(), 1);
+    EXPECT_TRUE(fixture.isDownload(fixture.shell.opened.front()));
+    EXPECT_EQ(TestFolder::read(fixture.shell.opened.front()), kInstaller);
+    EXPECT_EQ(server.lastRequest().header("User-Agent"), "Mozilla/4.0");
 }

@@ -1,7 +1,11 @@
+#include "core/net/curl_http_client.h"
 #include "core/settings/registry_settings.h"
 #include "gui/window/editor_fixture.h"
 #include "support/document_texts.h"
+#include "support/loopback_server.h"
+#include "support/scoped_environment.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -112,4 +116,41 @@ TEST_F(DataFileUpdateCommandTest, AFetchedDatasetIsFoldedAndTheOpenRepositoryOff
     EXPECT_EQ(prompts.texts().value(1),
               QStringLiteral("The currently opened file has been updated. Do you want to reload it?"));
     EXPECT_EQ(names(window->document()), (QStringList{QStringLiteral("New"), QStringLiteral("Old")}));
+}
+
+TEST_F(DataFileUpdateCommandTest, OverVerifiedHttpsTheWindowStaysLiveAndCancelStopsTheTransfer)
+{
+    LoopbackServer server(LoopbackServer::Kind::Https);
+    ScopedEnvironment trust;
+    trust.set("SSL_CERT_FILE", LoopbackServer::trustedCaFile().constData());
+    server.serve("/fast.txt", "fast");
+    LoopbackServer::Route slow;
+    slow.body = QByteArray(256 * 1024, 's');
+    slow.chunkSize = 1024;
+    slow.chunkDelay = std::chrono::milliseconds(10);
+    server.serve("/slow.txt", slow);
+    folder.write(QStringLiteral("defs/Tessaly.def"), "Fast\t" + server.url("/fast.txt").toUtf8() + "|Fast.def\r\n" +
+                                                         "Slow\t" + server.url("/slow.txt").toUtf8() + "|Slow.def\r\n");
+    CurlHttpClient curl;
+    httpClient = &curl;
+    startWindow();
+
+    // The window's own timer fires while the slow body arrives: it presses Cancel there.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *bar = updateWindow() ? control<QProgressBar>("ProgressBar1") : nullptr;
+        if (bar && bar->value() > 0 && control<QLabel>("ZulFileLabel")->toolTip().endsWith(u"slow.txt")) {
+            watch.stop();
+            control<QPushButton>("CancelButton")->click();
+        }
+    });
+    watch.start();
+    prompts.queueAnswer(UserPrompts::Answer::Yes);
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
+                                            QStringLiteral("The update was not completed.")}));
+    EXPECT_EQ(TestFolder::read(common("fast.txt")), "fast");
+    EXPECT_FALSE(QFileInfo::exists(common("slow.txt")));
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files).isEmpty());
 }
