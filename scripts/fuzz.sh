@@ -16,7 +16,8 @@ cmake --build build/fuzz --parallel "$(nproc)" --target fuzz_targets
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fingerprint_reader_fuzz definition_file_fuzz registry_converters_fuzz text_utils_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(fingerprint_reader_fuzz definition_file_fuzz registry_converters_fuzz text_utils_fuzz
+  update_info_fuzz)
 
 seeds_of() {
   case $1 in
@@ -24,6 +25,7 @@ seeds_of() {
     definition_file_fuzz) echo data/*.def ;;
     registry_converters_fuzz) echo tests/fixtures/refdata ;;
     text_utils_fuzz) echo tests/fixtures/refdata tests/fixtures/reader ;;
+    update_info_fuzz) echo tests/fixtures/update ;;
   esac
 }
 

@@ -1,5 +1,7 @@
 #include "core/net/curl_http_client.h"
 
+#include "core/platform/internet.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
@@ -135,11 +137,6 @@ void perform(CURLM *multi, CURL *easy, Transfer &transfer)
             transfer.result = message->data.result;
     }
     curl_multi_remove_handle(multi, easy);
-}
-
-bool isHttps(const QString &url)
-{
-    return url.startsWith(u"https", Qt::CaseInsensitive);
 }
 
 curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer)
