@@ -2,6 +2,7 @@
 
 #include "core/model/repository.h"
 #include "core/net/network_path.h"
+#include "core/net/transfer_texts.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/internet.h"
 #include "core/platform/user_prompts.h"
@@ -168,7 +169,7 @@ qint64 DataFileUpdate::remoteFileSize(const DataFileEntry &entry)
     const QString &source = entry.source;
     if (isUrl(source)) {
         view_.showFile(source);
-        view_.showStatus(tr("Getting file information"));
+        view_.showStatus(gettingFileInformationText());
         const HttpResponse response = services_.http->head(request(source));
         if (!response.completed())
             return 0;
@@ -196,11 +197,7 @@ bool DataFileUpdate::updateFileFromWeb(const QString &source, const QString &loc
     }
     view_.showFile(source);
     const bool web = isUrl(source);
-    if (web && !settings_.proxyHost.isEmpty())
-        view_.showStatus(tr("Downloading file using proxy server (") + settings_.proxyHost + u':' +
-                         settings_.proxyPort + u')');
-    else
-        view_.showStatus(tr("Downloading file"));
+    view_.showStatus(web ? downloadingFileText(settings_.proxyHost, settings_.proxyPort) : downloadingFileText());
     progress_.filePosition = 0;
     progress_.fileMaximum = expectedSize;
     showProgress(false);

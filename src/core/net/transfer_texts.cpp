@@ -4,6 +4,19 @@
 
 #include <QCoreApplication>
 
+QString gettingFileInformationText()
+{
+    return QCoreApplication::translate("Transfer", "Getting file information");
+}
+
+QString downloadingFileText(const QString &proxyHost, const QString &proxyPort)
+{
+    if (proxyHost.isEmpty())
+        return QCoreApplication::translate("Transfer", "Downloading file");
+    return QCoreApplication::translate("Transfer", "Downloading file using proxy server (%1:%2)")
+        .arg(proxyHost, proxyPort);
+}
+
 QString transferText(qint64 position, qint64 maximum)
 {
     return formatByteSize(position, ByteSizeUnit::KiloBytes) + QCoreApplication::translate("Transfer", " of ") +

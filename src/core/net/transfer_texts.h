@@ -5,6 +5,12 @@
 // The texts of the transfer windows (data-file update, installer download). Sizes are in
 // whole kilobytes, times count whole seconds.
 
+// The status while a source's size is asked for.
+QString gettingFileInformationText();
+// The status while a file is fetched: "Downloading file", or with a proxy host
+// "Downloading file using proxy server (host:port)".
+QString downloadingFileText(const QString &proxyHost = QString(), const QString &proxyPort = QString());
+
 // "12 KB of 1,024 KB (1%)"
 QString transferText(qint64 position, qint64 maximum);
 // "12 KB/sec": the average since the start; "0 KB/sec" in the first second.

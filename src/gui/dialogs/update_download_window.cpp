@@ -1,6 +1,7 @@
 #include "gui/dialogs/update_download_window.h"
 
 #include "core/net/network_path.h"
+#include "core/net/transfer_texts.h"
 #include "core/platform/internet.h"
 #include "core/platform/shell.h"
 #include "core/platform/user_prompts.h"
@@ -104,16 +105,13 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
     if (!http)
         return false;
     const HttpRequest request = context_.settings.request(url);
-    panel_->setStatus(tr("Getting file information"));
+    panel_->setStatus(gettingFileInformationText());
     const HttpResponse head = http->head(request);
     if (!head.completed()) {
         panel_->setStatus(head.failureText());
         return false;
     }
-    if (request.proxyHost.isEmpty())
-        panel_->setStatus(tr("Downloading file"));
-    else
-        panel_->setStatus(tr("Downloading file using proxy server (%1:%2)").arg(request.proxyHost, request.proxyPort));
+    panel_->setStatus(downloadingFileText(request.proxyHost, request.proxyPort));
     if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize))
         return false;
 
@@ -134,7 +132,7 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
 
 bool UpdateDownloadWindow::transferNetworkPath(const QString &path)
 {
-    panel_->setStatus(tr("Downloading file"));
+    panel_->setStatus(downloadingFileText());
     if (!beginTransfer(std::max<qint64>(networkFileSize(path), 0)))
         return false;
     const QString target = target_.prepare();

@@ -33,7 +33,7 @@ TransferPanel::TransferPanel(const Captions &captions, std::function<std::pair<q
     };
     fileLabel_ = addRow(tr("File :"), captions.fileLabelName, QStringLiteral("-"));
     speedLabel_ = addRow(tr("Speed :"), "SpeedLabel", speedText(0, 0));
-    statusLabel_ = addRow(tr("Status :"), "StatusLabel", tr("Downloading file"));
+    statusLabel_ = addRow(tr("Status :"), "StatusLabel", downloadingFileText());
     elapsedTimeLabel_ = addRow(captions.elapsed, "ElapsedTimeLabel", durationText(0));
     remainingTimeLabel_ = addRow(captions.remaining, "RemainingTimeLabel", durationText(0));
     transferLabel_ = addRow(tr("Transfer :"), "TransferLabel", tr("0 KB of 0 KB"));
