@@ -75,10 +75,19 @@ TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
 {
     startWindow();
     http.serve(kPlainUrl, QByteArray(10240, 'p'));
+    prompts.queueAnswer(UserPrompts::Answer::No);
     prompts.queueAnswer(UserPrompts::Answer::Yes);
-    http.duringGet = [&] { control<QPushButton>("CancelButton")->click(); };
+    http.duringGet = [&] {
+        auto *cancel = control<QPushButton>("CancelButton");
+        cancel->click(); // No: the update goes on
+        EXPECT_TRUE(cancel->isEnabled());
+        EXPECT_TRUE(updateWindow()->isVisible());
+        cancel->click();
+        EXPECT_FALSE(cancel->isEnabled());
+    };
     trigger("UpdateDataFilesAction");
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
+                                            QStringLiteral("Do you want to cancel the download?"),
                                             QStringLiteral("The update was not completed.")}));
     EXPECT_EQ(http.aborts, 1);
     EXPECT_FALSE(QFileInfo::exists(common("plain.txt")));
