@@ -73,8 +73,7 @@ FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSe
         result.fetched =
             copyNetworkFile(source, target.fileName(), {}) == NetworkCopy::Completed && QFileInfo(target).size() > 0;
     } else {
-        services.prompts->error(
-            QCoreApplication::translate("UpdateChecker", "\"%1\" is an invalid source.").arg(source));
+        services.prompts->error(invalidSourceMessage(source));
     }
     return result;
 }
