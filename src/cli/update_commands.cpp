@@ -81,16 +81,7 @@ int updateData(const CliArguments &arguments, CliContext &context)
         }
     }
 
-    DataFileUpdateSettings settings;
-    settings.entries = dataFileEntries(wanted, list);
-    settings.commonDefFilesPath = folder;
-    if (options.useProxyServer) {
-        settings.proxyHost = options.proxyAddress;
-        settings.proxyPort = options.proxyPort;
-    }
-    if (options.enableRepositoryMode)
-        settings.repositoryFile = options.repositoryFile;
-
+    const DataFileUpdateSettings settings = dataFileUpdateSettings(options, wanted, list, folder);
     StderrPrompts prompts(context.err);
     StderrUpdateView view(context.err);
     DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http}, view);

@@ -7,6 +7,7 @@
 #include "core/platform/internet.h"
 #include "core/platform/user_prompts.h"
 #include "core/refdata/definition_files.h"
+#include "core/settings/options.h"
 #include "core/settings/registry_settings.h"
 #include "core/text/text_utils.h"
 
@@ -88,6 +89,20 @@ QList<DataFileEntry> dataFileEntries(const QList<CheckListEntry> &updateList, co
                         .localFile = QString()});
     }
     return entries;
+}
+
+DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QList<CheckListEntry> &wanted,
+                                              const FlatFile &dataFileList, const QString &commonDefFilesPath)
+{
+    DataFileUpdateSettings settings;
+    settings.entries = dataFileEntries(wanted, dataFileList);
+    settings.commonDefFilesPath = commonDefFilesPath;
+    const DownloadProxy proxy = downloadProxy(options);
+    settings.proxyHost = proxy.host;
+    settings.proxyPort = proxy.port;
+    if (options.enableRepositoryMode)
+        settings.repositoryFile = options.repositoryFile;
+    return settings;
 }
 
 DataFileUpdate::DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view)

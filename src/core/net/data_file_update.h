@@ -9,6 +9,7 @@
 #include <QStringList>
 
 struct CheckListEntry;
+struct Options;
 struct DefinitionFiles;
 class FlatFile;
 
@@ -60,6 +61,11 @@ struct DataFileUpdateSettings {
     QString repositoryFile;   // fetched ".xml" files are folded into it; empty: repository mode off
     QString documentFileName; // the open document, to tell when it was replaced
 };
+
+// The update of the wanted entries of the data-file list into the common folder, with the
+// proxy and the repository (in repository mode) of the options.
+DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QList<CheckListEntry> &wanted,
+                                              const FlatFile &dataFileList, const QString &commonDefFilesPath);
 
 struct DataFileUpdateOutcome {
     bool cancelled = false;

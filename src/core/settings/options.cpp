@@ -205,6 +205,13 @@ QString loadCommonDefFilesPath(const RegistrySettings &registry)
         registry.getValueDefault(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
 }
 
+DownloadProxy downloadProxy(const Options &options)
+{
+    if (!options.useProxyServer)
+        return DownloadProxy();
+    return DownloadProxy{.host = options.proxyAddress, .port = options.proxyPort};
+}
+
 QString loadDefFilesPath(const RegistrySettings &registry)
 {
     return withTrailingSeparator(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));

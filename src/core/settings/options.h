@@ -36,6 +36,14 @@ struct Options {
     friend bool operator==(const Options &, const Options &) = default;
 };
 
+// The proxy downloads go through: the options' when "Use proxy server for web update" is
+// checked, else none (a direct connection, port "80").
+struct DownloadProxy {
+    QString host; // empty: direct
+    QString port = QStringLiteral("80");
+};
+DownloadProxy downloadProxy(const Options &options);
+
 // The values a first run starts with. The system's defaults come from the environment (mail
 // account, editor, proxy); the OS class and device type lists are the lines of
 // "OSClasses.def" and "DeviceTypes.def" in commonDefFilesPath (empty when missing); the update

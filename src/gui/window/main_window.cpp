@@ -385,8 +385,9 @@ Options MainWindow::loadOptions() const
 RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
-    updateChecker_->settings().proxyAddress = options_.useProxyServer ? options_.proxyAddress : QString();
-    updateChecker_->settings().proxyPort = options_.useProxyServer ? options_.proxyPort : QStringLiteral("80");
+    const DownloadProxy proxy = downloadProxy(options_);
+    updateChecker_->settings().proxyAddress = proxy.host;
+    updateChecker_->settings().proxyPort = proxy.port;
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
@@ -438,15 +439,8 @@ void MainWindow::updateDataFiles()
 {
     if (networkBusy_ || !services_.http)
         return;
-    DataFileUpdateSettings settings;
-    settings.entries = dataFileEntries(options_.updateDataFiles, definitionFiles_.dataFileList);
-    settings.commonDefFilesPath = commonDefFilesPath_;
-    if (options_.useProxyServer) {
-        settings.proxyHost = options_.proxyAddress;
-        settings.proxyPort = options_.proxyPort;
-    }
-    if (options_.enableRepositoryMode)
-        settings.repositoryFile = options_.repositoryFile;
+    DataFileUpdateSettings settings =
+        dataFileUpdateSettings(options_, options_.updateDataFiles, definitionFiles_.dataFileList, commonDefFilesPath_);
     settings.documentFileName = document_.fileName();
 
     setNetworkBusy(true);
