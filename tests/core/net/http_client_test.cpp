@@ -9,6 +9,11 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +28,30 @@ HttpRequest requestFor(const QString &url)
     request.url = url;
     return request;
 }
+
+// A loopback port held by a socket that never listens: connections to it are refused, and no
+// other test can take it meanwhile (a port freed and reused could be anyone's).
+class BoundPort {
+public:
+    BoundPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr *>(&address), length), 0);
+        EXPECT_EQ(::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        port_ = ntohs(address.sin_port);
+    }
+    ~BoundPort() { ::close(socket_); }
+    BoundPort(const BoundPort &) = delete;
+    BoundPort &operator=(const BoundPort &) = delete;
+    quint16 port() const { return port_; }
+
+private:
+    int socket_;
+    quint16 port_ = 0;
+};
 
 struct Download {
     HttpResponse response;
@@ -217,11 +246,8 @@ TEST_F(CurlHttpClientTest, TransfersThatGetNoWholeAnswerFailWithAReason)
 {
     LoopbackServer server;
     server.serve("/short", {.body = bytes(100'000), .closeAfter = 40'000});
-    quint16 closedPort = 0;
-    {
-        LoopbackServer gone;
-        closedPort = gone.port();
-    }
+    const BoundPort closed;
+    const quint16 closedPort = closed.port();
 
     const Download refused = download(client_, requestFor(QStringLiteral("http://127.0.0.1:%1/file").arg(closedPort)));
     EXPECT_EQ(refused.response.outcome, Outcome::Failed);
