@@ -51,10 +51,7 @@ class RowChange : public DocumentChange {
 public:
     RowChange(int row, Fingerprint other) : row_(row), other_(std::move(other)) {}
     void apply(FingerprintDocument &document, bool) override { document.swapFingerprint(row_, other_); }
-    void followRows(std::vector<int> &rows, bool, const FingerprintDocument &) const override
-    {
-        addRows(rows, {row_});
-    }
+    void followRows(std::vector<int> &rows, bool, const FingerprintDocument &) const override { addRows(rows, {row_}); }
     bool changesNothing(const FingerprintDocument &document) const override { return document.at(row_) == other_; }
 
 private:
@@ -121,10 +118,7 @@ private:
 class ReorderChange : public DocumentChange {
 public:
     explicit ReorderChange(std::vector<int> order) : order_(std::move(order)) {}
-    void apply(FingerprintDocument &document, bool undo) override
-    {
-        document.reorder(undo ? inverse() : order_);
-    }
+    void apply(FingerprintDocument &document, bool undo) override { document.reorder(undo ? inverse() : order_); }
     void followRows(std::vector<int> &rows, bool undo, const FingerprintDocument &) const override
     {
         const std::vector<int> inverted = undo ? std::vector<int>() : inverse();
@@ -310,6 +304,7 @@ void DocumentEdit::precedeByReorder(const std::vector<int> &order)
 
 bool DocumentEdit::changesNothing() const
 {
-    return std::all_of(changes_.begin(), changes_.end(),
-                       [this](const std::unique_ptr<DocumentChange> &change) { return change->changesNothing(document_); });
+    return std::all_of(changes_.begin(), changes_.end(), [this](const std::unique_ptr<DocumentChange> &change) {
+        return change->changesNothing(document_);
+    });
 }

@@ -127,7 +127,9 @@ const Command kCommands[] = {
     {"ModifyFingerprint", "Modify Fingerprint",
      [](DocumentHistoryTest &, FingerprintDocument &d) { applyFingerprintEdit(d, 4, edited(d, 4), true); }},
     {"DeleteTwoFingerprints", "Delete 2 Fingerprints",
-     [](DocumentHistoryTest &, FingerprintDocument &d) { deleteFingerprints(d, {7, 2}); }},
+     [](DocumentHistoryTest &, FingerprintDocument &d) {
+         deleteFingerprints(d, {7, 2});
+     }},
     {"DeleteScatteredFingerprints", "Delete 75 Fingerprints",
      [](DocumentHistoryTest &, FingerprintDocument &d) { deleteFingerprints(d, everyOtherRow(d.count())); }},
     {"ClearFingerprints", "Clear Fingerprints",
@@ -141,10 +143,10 @@ const Command kCommands[] = {
     {"MergeFragment", "Merge part.xml",
      [](DocumentHistoryTest &t, FingerprintDocument &d) {
          // One new name, one refused as a duplicate; the merge sorts by name.
-         const QString part = t.folder.write(QStringLiteral("part.xml"),
-                                             "<fingerprints>\n<fingerprint name=\"fp0999\"><dhcp_tests>"
-                                             "<test weight=\"5\"/></dhcp_tests></fingerprint>\n"
-                                             "<fingerprint name=\"fp001\"/>\n</fingerprints>\n");
+         const QString part =
+             t.folder.write(QStringLiteral("part.xml"), "<fingerprints>\n<fingerprint name=\"fp0999\"><dhcp_tests>"
+                                                        "<test weight=\"5\"/></dhcp_tests></fingerprint>\n"
+                                                        "<fingerprint name=\"fp001\"/>\n</fingerprints>\n");
          ASSERT_TRUE(openXmlFile(d, part, t.services).opened());
      }},
     {"PasteNewFromRepository", "Paste Fingerprint From Repository",
@@ -243,11 +245,21 @@ INSTANTIATE_TEST_SUITE_P(DocumentHistory, EveryCommand, ::testing::ValuesIn(kCom
 TEST_F(DocumentHistoryTest, MixedCommandsUndoneToTheStartSaveTheOpenedFile)
 {
     // Every command once, in an order where each finds its rows.
-    const std::string order[] = {"ModifyTest",        "AddTestWithLastUpdated", "DeleteTests",
-                                 "ClearTests",        "PasteOverFromRepository", "AddFingerprint",
-                                 "ModifyFingerprint", "DeleteTwoFingerprints", "MergeFragment",
-                                 "PasteNewFromRepository", "DeleteScatteredFingerprints", "FileHeader",
-                                 "CategoryDeletesTests", "ClearFingerprints", "PasteFromClipboard"};
+    const std::string order[] = {"ModifyTest",
+                                 "AddTestWithLastUpdated",
+                                 "DeleteTests",
+                                 "ClearTests",
+                                 "PasteOverFromRepository",
+                                 "AddFingerprint",
+                                 "ModifyFingerprint",
+                                 "DeleteTwoFingerprints",
+                                 "MergeFragment",
+                                 "PasteNewFromRepository",
+                                 "DeleteScatteredFingerprints",
+                                 "FileHeader",
+                                 "CategoryDeletesTests",
+                                 "ClearFingerprints",
+                                 "PasteFromClipboard"};
     for (const std::string &name : order) {
         const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                           [&name](const Command &c) { return c.name == name; });
