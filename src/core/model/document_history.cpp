@@ -50,13 +50,23 @@ void followInsertion(std::vector<int> &rows, const std::vector<int> &inserted)
 class RowChange : public DocumentChange {
 public:
     RowChange(int row, Fingerprint other) : row_(row), other_(std::move(other)) {}
-    void apply(FingerprintDocument &document, bool) override { document.swapFingerprint(row_, other_); }
-    void followRows(std::vector<int> &rows, bool, const FingerprintDocument &) const override { addRows(rows, {row_}); }
+    void apply(FingerprintDocument &document, bool) override
+    {
+        document.swapFingerprint(row_, other_);
+        changed_ = !changesNothing(document);
+    }
+    // A row that was only read during the edit is no row the user needs to see.
+    void followRows(std::vector<int> &rows, bool, const FingerprintDocument &) const override
+    {
+        if (changed_)
+            addRows(rows, {row_});
+    }
     bool changesNothing(const FingerprintDocument &document) const override { return document.at(row_) == other_; }
 
 private:
     int row_;
     Fingerprint other_;
+    bool changed_ = true;
 };
 
 class AppendChange : public DocumentChange {

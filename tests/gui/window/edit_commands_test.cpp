@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "gui/widgets/list_view.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -138,6 +139,28 @@ TEST_F(EditMenuTest, UndoOfATestEditShowsItsFingerprintAndTests)
     EXPECT_EQ(names().size(), 5);
     EXPECT_EQ(selectedRows().size(), 5u);
     EXPECT_EQ(text("UndoAction"), QStringLiteral("Undo Delete Test"));
+}
+
+TEST_F(EditMenuTest, AnAddedFingerprintGoesWithItsStepAndComesBackSelected)
+{
+    openFile();
+    answerNextDialog(
+        [](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("FingerprintNameEdit"))->setText(QStringLiteral("charlie"));
+        },
+        true);
+    trigger("AddAction");
+    EXPECT_EQ(names()[2], QStringLiteral("charlie"));
+    EXPECT_EQ(text("UndoAction"), QStringLiteral("Undo Add Fingerprint"));
+
+    trigger("UndoAction");
+    EXPECT_FALSE(names().contains(QStringLiteral("charlie")));
+    EXPECT_TRUE(selectedRows().empty());
+    EXPECT_FALSE(enabled("SaveAction"));
+    trigger("RedoAction");
+    EXPECT_EQ(selectedRows(), std::vector<int>{2});
+    EXPECT_EQ(names()[2], QStringLiteral("charlie"));
+    EXPECT_TRUE(enabled("SaveAction"));
 }
 
 TEST_F(EditMenuTest, SavingMarksTheStateThatUndoComesBackTo)
