@@ -1,5 +1,6 @@
 // Opens a fingerprint file in the editor's main window (model filled, sorted, shown), then
-// sorts by a text column and runs a find that hits the last row:
+// sorts by a text column, runs a find that hits the last row, clears the list and undoes and
+// redoes that:
 // window_bench FILE [COLUMN_TEXT_OUT]. COLUMN_TEXT_OUT receives the "OS Class" column, one a
 // line, for a side-by-side run of `LC_ALL=C sort -f`.
 #include "bench_support.h"
@@ -9,8 +10,10 @@
 #include "gui/widgets/list_view.h"
 #include "gui/window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 
 #include <cstdio>
 
@@ -76,5 +79,14 @@ int main(int argc, char *argv[])
         std::printf("find hitting a last test   %8.1f ms\n", millis([&] { list->findText(arguments[3]); }));
         found = found && list->firstSelectedRow() == rows - 1;
     }
+    // Clear from the list's menu, then Undo and Redo from the Edit menu, as the user does.
+    QMetaObject::invokeMethod(window.findChild<QMenu *>(QStringLiteral("PopupMenu1")), "aboutToShow");
+    const auto action = [&window](const char *name) { return window.findChild<QAction *>(QLatin1StringView(name)); };
+    std::printf("clear                      %8.1f ms\n", millis([&] { action("FingerprintClearItem")->trigger(); }));
+    std::printf("undo clear (all selected)  %8.1f ms\n", millis([&] { action("UndoAction")->trigger(); }));
+    found = found && list->model()->rowCount() == rows;
+    std::printf("redo clear                 %8.1f ms\n", millis([&] { action("RedoAction")->trigger(); }));
+    std::printf("undo clear again           %8.1f ms\n", millis([&] { action("UndoAction")->trigger(); }));
+    found = found && list->model()->rowCount() == rows;
     return found ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/services.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/text_utils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,11 +16,28 @@ void markModifiedIfFileExists(FingerprintDocument &document)
         document.setModified(true);
 }
 
+namespace {
+
+QString editText(const char *text)
+{
+    return QCoreApplication::translate("EditHistory", text);
+}
+
+// "Delete Fingerprint", "Delete 3 Fingerprints".
+QString deleteText(int count, const char *one, const char *many)
+{
+    return count == 1 ? editText(one) : editText(many).arg(formatCount(count));
+}
+
+} // namespace
+
 int deleteFingerprints(FingerprintDocument &document, const std::vector<int> &rows)
 {
+    EditScope edit(document, QString());
     const int before = document.count();
     document.removeFingerprints(rows);
     const int removed = before - document.count();
+    document.setEditText(deleteText(removed, "Delete Fingerprint", "Delete %1 Fingerprints"));
     if (removed > 0)
         markModifiedIfFileExists(document);
     return removed;
@@ -27,6 +45,7 @@ int deleteFingerprints(FingerprintDocument &document, const std::vector<int> &ro
 
 void clearFingerprints(FingerprintDocument &document)
 {
+    EditScope edit(document, editText("Clear Fingerprints"));
     document.beginReset();
     document.clearFingerprints();
     document.endReset();
@@ -45,6 +64,7 @@ int deleteTests(FingerprintDocument &document, int fingerprint, std::vector<int>
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return 0;
+    EditScope edit(document, QString());
     int removed = 0;
     for (std::size_t i = 0; i < testIndexes.size(); ++i) {
         const int test = testIndexes[i];
@@ -59,6 +79,7 @@ int deleteTests(FingerprintDocument &document, int fingerprint, std::vector<int>
         }
         dropTestIndex(testIndexes, test);
     }
+    document.setEditText(deleteText(removed, "Delete Test", "Delete %1 Tests"));
     if (removed > 0) {
         updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
         markModifiedIfFileExists(document);
@@ -70,6 +91,7 @@ void clearTests(FingerprintDocument &document, int fingerprint, const Services &
 {
     if (fingerprint < 0 || fingerprint >= document.count())
         return;
+    EditScope edit(document, editText("Clear Tests"));
     document.clearTests(fingerprint);
     updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);
     markModifiedIfFileExists(document);
@@ -94,6 +116,7 @@ bool updateFingerprintLastUpdated(FingerprintDocument &document, int fingerprint
 int storeTest(FingerprintDocument &document, int fingerprint, int testIndex, const QStringList &controlValues,
               const Services &services)
 {
+    EditScope edit(document, editText(testIndex < 0 ? "Add Test" : "Modify Test"));
     testIndex = storeTestValues(document, fingerprint, testIndex, controlValues);
     document.setModified(true);
     updateFingerprintLastUpdated(document, fingerprint, services.clock->today(), *services.prompts);

@@ -51,6 +51,7 @@ bool filePropertiesOf(const DocumentHeader &header, const QDate &today, FileProp
 
 bool applyFileProperties(FingerprintDocument &document, const FileProperties &properties, UserPrompts &prompts)
 {
+    EditScope edit(document, QCoreApplication::translate("EditHistory", "Change File Properties"));
     DocumentHeader header = document.header();
     bool categoryChanged = false;
     if (properties.category && *properties.category != header.category && !document.isEmpty() &&
@@ -77,4 +78,5 @@ void applyNewDocument(FingerprintDocument &document, const FileProperties &prope
     document.setHeader(header);
     document.setFileName(QString());
     document.setModified(true);
+    document.resetHistory();
 }

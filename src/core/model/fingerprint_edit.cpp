@@ -13,8 +13,15 @@ QString fingerprintNameProblem(const QString &name, bool nameTaken)
     return QString();
 }
 
+QString fingerprintEditText(bool add)
+{
+    return add ? QCoreApplication::translate("EditHistory", "Add Fingerprint")
+               : QCoreApplication::translate("EditHistory", "Modify Fingerprint");
+}
+
 int applyFingerprintEdit(FingerprintDocument &document, int row, Fingerprint edited, bool changed)
 {
+    EditScope edit(document, fingerprintEditText(row < 0));
     if (changed)
         document.setModified(true);
     if (row < 0) {

@@ -507,6 +507,12 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
             commentStarts.push_back(*start);
     }
 
+    // A merge is one undo step; a replaced document starts a new history.
+    std::optional<EditScope> edit;
+    if (mergeMode) {
+        edit.emplace(document, fromClipboard ? tr("Paste Fingerprint From Clipboard")
+                                             : tr("Merge %1").arg(QFileInfo(fileName).fileName()));
+    }
     document.beginReset();
     if (!fromClipboard)
         document.setFileName(fileName);
@@ -544,6 +550,9 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     document.sortBy(FingerprintField::Name, true);
     document.endReset();
     document.setModified(mergeMode);
+    edit.reset();
+    if (!mergeMode)
+        document.resetHistory();
     if (services.progress)
         services.progress->finish();
 

@@ -205,6 +205,7 @@ bool saveXmlFile(FingerprintDocument &document, const QString &fileName, const S
     document.setHeader(header);
     document.setFileName(fileName);
     document.setModified(false);
+    document.markSaved();
     if (services.progress)
         services.progress->finish();
     return true;

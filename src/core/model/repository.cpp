@@ -323,6 +323,7 @@ bool pasteFromRepository(FingerprintDocument &document, const QString &name, con
     if (!copy)
         return false;
 
+    EditScope edit(document, tr("Paste Fingerprint From Repository"));
     const QString today = isoDate(services.clock->today());
     const auto takeShared = [&copy](Fingerprint &fingerprint) {
         for (FingerprintField field : kSharedFields)

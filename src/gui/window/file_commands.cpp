@@ -65,6 +65,7 @@ void FileCommands::makeStartDocument()
 {
     context_.document.setHeader(
         startDocumentHeader(context_.services.clock->today(), context_.options.defaultAuthorEmailAddress));
+    context_.document.resetHistory();
     context_.window.rebuildTestPane();
     context_.window.updateStatusBar();
 }

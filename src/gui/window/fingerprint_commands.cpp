@@ -60,6 +60,8 @@ void FingerprintCommands::addOrModify()
         dialog.setLastUpdatedToday();
     Fingerprint edited = dialog.fingerprint();
     const QString name = edited.name();
+    // The sort that places an added fingerprint belongs to the same undo step.
+    EditScope edit(context_.document, fingerprintEditText(row < 0));
     int shown = applyFingerprintEdit(context_.document, row, std::move(edited), dialog.changed());
     if (row < 0) {
         // An added fingerprint takes its place by name; the pane shows it though it is not selected.

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -74,7 +75,8 @@ QVariant FingerprintListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Fingerprint &fingerprint = document_->at(index.row());
+    // Read-only: a non-const access inside an edit would be kept for undo.
+    const Fingerprint &fingerprint = std::as_const(*document_).at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return fingerprint.value(FingerprintField(index.column()));
@@ -117,7 +119,7 @@ std::optional<int> FingerprintListModel::firstRowWithText(int column, const QStr
         names.reserve(document_->count());
         // From the bottom up: insert() replaces, so the first row with a name wins.
         for (int row = document_->count() - 1; row >= 0; --row)
-            names.insert(document_->at(row).name(), row);
+            names.insert(std::as_const(*document_).at(row).name(), row);
         nameIndex_ = std::move(names);
     }
     return nameIndex_->value(text, -1);

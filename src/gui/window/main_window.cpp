@@ -14,6 +14,7 @@
 #include "gui/widgets/control_fonts.h"
 #include "gui/widgets/list_view.h"
 #include "gui/widgets/registry_widgets.h"
+#include "gui/window/edit_commands.h"
 #include "gui/window/file_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/list_controller.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
         [this](const QString &fileName) { fileCommands_->openFile(fileName); }, this);
     connect(findAction_, &QAction::triggered, listController_, &ListController::find);
     connect(addAction_, &QAction::triggered, listController_, &ListController::addFingerprint);
+    editCommands_ = new EditCommands(commandContext(), undoAction_, redoAction_, fingerprintList_, testModel_, this);
     UpdateSettings updates;
     updates.updateFileUrl = QStringLiteral(TESSALY_UPDATE_FILE_URL);
     updates.updatePageUrl = QStringLiteral(TESSALY_UPDATE_PAGE_URL);
@@ -165,6 +167,9 @@ void MainWindow::createActions()
     propertiesAction_ =
         make(tr("Properties..."), "PropertiesAction", QStyle::SP_FileDialogInfoView, {}, "document-properties");
     exitAction_ = make(tr("Exit"), "ExitAction", QStyle::SP_DialogCloseButton, {}, "application-exit");
+    // Texts, keys and states come from the edit history (EditCommands).
+    undoAction_ = make(tr("Undo"), "UndoAction", QStyle::SP_ArrowBack, {}, "edit-undo");
+    redoAction_ = make(tr("Redo"), "RedoAction", QStyle::SP_ArrowForward, {}, "edit-redo");
     findAction_ = make(tr("Find..."), "FindAction", QStyle::SP_FileDialogContentsView,
                        QKeySequence(Qt::CTRL | Qt::Key_F), "edit-find");
     addAction_ = make(tr("Add Fingerprint"), "AddAction", QStyle::SP_FileDialogNewFolder, {}, "list-add");
@@ -211,6 +216,10 @@ void MainWindow::createMenusAndToolBar()
     file->addAction(propertiesAction_);
     file->addSeparator();
     file->addAction(exitAction_);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    edit->addActions({undoAction_, redoAction_});
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));

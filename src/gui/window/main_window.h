@@ -13,6 +13,7 @@
 #include <memory>
 
 class DataFileUpdateWindow;
+class EditCommands;
 class FileCommands;
 class FingerprintListModel;
 class ListController;
@@ -106,6 +107,8 @@ private:
     QAction *exportAction_ = nullptr;
     QAction *propertiesAction_ = nullptr;
     QAction *exitAction_ = nullptr;
+    QAction *undoAction_ = nullptr;
+    QAction *redoAction_ = nullptr;
     QAction *findAction_ = nullptr;
     QAction *addAction_ = nullptr;
     QAction *editAction_ = nullptr;
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<UpdateChecker> updateChecker_;
     ListController *listController_ = nullptr;
+    EditCommands *editCommands_ = nullptr;
     OptionsDialog *optionsDialog_ = nullptr;
     DataFileUpdateWindow *dataFileUpdateWindow_ = nullptr; // while an update runs
     bool networkBusy_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 TestListModel::TestListModel(FingerprintDocument *document, QObject *parent)
     : ReorderableTableModel(parent), document_(document), columns_(initialTestColumns())
@@ -106,7 +107,7 @@ void TestListModel::displayTests(Category category, int fingerprint)
     rows_.clear();
     fingerprint_ = fingerprint >= 0 && fingerprint < document_->count() ? fingerprint : -1;
     if (fingerprint_ >= 0) {
-        rows_.resize(document_->at(fingerprint_).tests().size());
+        rows_.resize(std::as_const(*document_).at(fingerprint_).tests().size());
         std::iota(rows_.begin(), rows_.end(), 0);
     }
     endResetModel();
@@ -144,7 +145,7 @@ QVariant TestListModel::data(const QModelIndex &index, int role) const
         return test;
     if (role != Qt::DisplayRole || fingerprint_ < 0)
         return {};
-    const TestDataList &tests = document_->at(fingerprint_).tests();
+    const TestDataList &tests = std::as_const(*document_).at(fingerprint_).tests();
     // A list replaced behind the pane's back reads as empty until the next fill.
     if (test < 0 || std::size_t(test) >= tests.size())
         return QString();
