@@ -30,9 +30,10 @@ protected:
     // A TCP fingerprint with one test and the given last-updated text.
     void load(FingerprintDialog::Mode mode, const QString &lastUpdated)
     {
-        Fingerprint fingerprint = makeFingerprint(QStringLiteral("beta"), {{FingerprintField::LastUpdated, lastUpdated}});
-        fingerprint.tests().push_back(
-            makeTest(Category::TCP, {{TestField::Weight, QStringLiteral("1")}, {TestField::TCPSig, QStringLiteral("s")}}));
+        Fingerprint fingerprint =
+            makeFingerprint(QStringLiteral("beta"), {{FingerprintField::LastUpdated, lastUpdated}});
+        fingerprint.tests().push_back(makeTest(
+            Category::TCP, {{TestField::Weight, QStringLiteral("1")}, {TestField::TCPSig, QStringLiteral("s")}}));
         dialog.show();
         ASSERT_TRUE(dialog.load(mode, fingerprint, Category::TCP));
         dialog.setResult(-1);
@@ -156,14 +157,20 @@ TEST_F(FingerprintDialogTest, FixedBorderAndTabOrder)
     EXPECT_EQ(dialog.size(), dialog.minimumSize());
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-    const QStringList order{
-        QStringLiteral("FingerprintNameEdit"), QStringLiteral("OSNameEdit"),
-        QStringLiteral("OSClassComboBox"),     QStringLiteral("OSVendorEdit"),
-        QStringLiteral("OSURLEdit"),           QStringLiteral("DeviceTypeComboBox"),
-        QStringLiteral("DeviceVendorEdit"),    QStringLiteral("DeviceURLEdit"),
-        QStringLiteral("CommentsEdit"),        QStringLiteral("AuthorEdit"),
-        QStringLiteral("LastUpdatedDateTimePicker"), QStringLiteral("OKButton"),
-        QStringLiteral("CancelButton"),        QStringLiteral("ZulListView3")};
+    const QStringList order{QStringLiteral("FingerprintNameEdit"),
+                            QStringLiteral("OSNameEdit"),
+                            QStringLiteral("OSClassComboBox"),
+                            QStringLiteral("OSVendorEdit"),
+                            QStringLiteral("OSURLEdit"),
+                            QStringLiteral("DeviceTypeComboBox"),
+                            QStringLiteral("DeviceVendorEdit"),
+                            QStringLiteral("DeviceURLEdit"),
+                            QStringLiteral("CommentsEdit"),
+                            QStringLiteral("AuthorEdit"),
+                            QStringLiteral("LastUpdatedDateTimePicker"),
+                            QStringLiteral("OKButton"),
+                            QStringLiteral("CancelButton"),
+                            QStringLiteral("ZulListView3")};
     // The focus widget of an editable combo box or a date edit is its inner line edit.
     const auto focused = [this] {
         QWidget *widget = dialog.focusWidget();

@@ -19,11 +19,11 @@ TEST(TestDialogSpinEdits, UpAndDownStepWithinTheRange)
         const char *after;
     };
     const Case cases[] = {
-        {"WeightEdit", "5", Qt::Key_Up, "6"},     {"WeightEdit", "5", Qt::Key_Down, "4"},
-        {"WeightEdit", "10", Qt::Key_Up, "10"},   {"WeightEdit", "0", Qt::Key_Down, "0"},
-        {"WeightEdit", "99", Qt::Key_Up, "10"},   {"WeightEdit", "99", Qt::Key_Down, "9"},
+        {"WeightEdit", "5", Qt::Key_Up, "6"},      {"WeightEdit", "5", Qt::Key_Down, "4"},
+        {"WeightEdit", "10", Qt::Key_Up, "10"},    {"WeightEdit", "0", Qt::Key_Down, "0"},
+        {"WeightEdit", "99", Qt::Key_Up, "10"},    {"WeightEdit", "99", Qt::Key_Down, "9"},
         {"ICMPTTLEdit", "255", Qt::Key_Up, "255"}, {"ICMPTTLEdit", "2", Qt::Key_Down, "2"},
-        {"ICMPTTLEdit", "1", Qt::Key_Up, "3"},    {"ICMPTTLEdit", "64", Qt::Key_Up, "65"},
+        {"ICMPTTLEdit", "1", Qt::Key_Up, "3"},     {"ICMPTTLEdit", "64", Qt::Key_Up, "65"},
     };
     ScriptedPrompts prompts;
     TestDialog dialog(Category::ICMP, prompts);

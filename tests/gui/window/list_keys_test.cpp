@@ -28,9 +28,8 @@ protected:
     }
     void selectFingerprint(int row)
     {
-        fingerprints->selectionModel()->setCurrentIndex(fingerprints->model()->index(row, 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
+        fingerprints->selectionModel()->setCurrentIndex(
+            fingerprints->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         testModel()->displayTests(Category::TCP, row);
     }
     TestListModel *testModel() const { return static_cast<TestListModel *>(tests->model()); }
@@ -104,13 +103,13 @@ TEST_F(ListKeysTest, NavigationKeysSelectTheRowTheyLandOn)
     // After opening the first row is current; a click on empty space leaves the last one
     // current; with several selected the middle one is current.
     const Case cases[] = {
-        {State::AfterOpening, Qt::Key_Home, 0},     {State::AfterOpening, Qt::Key_Up, 0},
-        {State::AfterOpening, Qt::Key_PageUp, 0},   {State::AfterOpening, Qt::Key_Down, 1},
-        {State::AfterOpening, Qt::Key_End, 2},      {State::AfterOpening, Qt::Key_PageDown, 2},
-        {State::ClickedEmptySpace, Qt::Key_End, 2}, {State::ClickedEmptySpace, Qt::Key_Down, 2},
+        {State::AfterOpening, Qt::Key_Home, 0},          {State::AfterOpening, Qt::Key_Up, 0},
+        {State::AfterOpening, Qt::Key_PageUp, 0},        {State::AfterOpening, Qt::Key_Down, 1},
+        {State::AfterOpening, Qt::Key_End, 2},           {State::AfterOpening, Qt::Key_PageDown, 2},
+        {State::ClickedEmptySpace, Qt::Key_End, 2},      {State::ClickedEmptySpace, Qt::Key_Down, 2},
         {State::ClickedEmptySpace, Qt::Key_PageDown, 2}, {State::ClickedEmptySpace, Qt::Key_Up, 1},
-        {State::ClickedEmptySpace, Qt::Key_Home, 0}, {State::SeveralSelected, Qt::Key_Up, 0},
-        {State::SeveralSelected, Qt::Key_Down, 2},  {State::SeveralSelected, Qt::Key_Home, 0},
+        {State::ClickedEmptySpace, Qt::Key_Home, 0},     {State::SeveralSelected, Qt::Key_Up, 0},
+        {State::SeveralSelected, Qt::Key_Down, 2},       {State::SeveralSelected, Qt::Key_Home, 0},
     };
     start(false);
     for (const Case &c : cases) {
@@ -126,7 +125,8 @@ TEST_F(ListKeysTest, NavigationKeysSelectTheRowTheyLandOn)
         case State::ClickedEmptySpace: {
             selectFingerprint(2);
             const QRect last = fingerprints->visualRect(fingerprints->model()->index(2, 0));
-            QTest::mouseClick(fingerprints->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+            QTest::mouseClick(fingerprints->viewport(), Qt::LeftButton, {},
+                              QPoint(last.center().x(), last.bottom() + 20));
             EXPECT_FALSE(selection->hasSelection());
             break;
         }
