@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a configured build into a temporary DESTDIR, moves the installation to another
 # prefix and checks that it works there, validates the desktop entry and the metainfo,
-# tries the bash completion, and builds and lists the Debian package.
+# tries the bash completion, and builds, lists and lints the Debian package.
 # Usage: scripts/check_install.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -15,8 +15,8 @@ expected=(
   share/tessaly/DHCPOptions.def share/tessaly/Vendors.def share/tessaly/Tessaly.def share/tessaly/tessaly.txt
   share/applications/tessaly.desktop
   share/icons/hicolor/scalable/apps/tessaly.svg share/icons/hicolor/48x48/apps/tessaly.png
-  share/man/man1/tessaly.1 share/man/man1/tessaly-cli.1
-  share/bash-completion/completions/tessaly-cli share/doc/tessaly/COPYING
+  share/man/man1/tessaly.1.gz share/man/man1/tessaly-cli.1.gz
+  share/bash-completion/completions/tessaly-cli share/doc/tessaly/copyright share/doc/tessaly/changelog.gz
 )
 for file in "${expected[@]}"; do
   [ -f "$stage/root/usr/$file" ] || { echo "not installed: $file" >&2; exit 1; }
@@ -54,4 +54,7 @@ for library in "${libraries[@]}"; do
   grep -q "$library" <<<"$depends" || { echo "$(basename "$package") does not depend on $library" >&2; exit 1; }
 done
 dpkg-deb -c "$package"
+# No error and no warning; the informational tags (hardening flags a distribution's own build
+# sets, the release notes beside the data) are listed, not fatal.
+lintian --fail-on error,warning "$package"
 echo "Install checks passed: $(basename "$package")"

@@ -13,8 +13,9 @@ TESSALY_PACKAGES=(
 # names some constructs differently.
 TESSALY_CHECK_PACKAGES=(clang-format-14 clang-tidy-14)
 # What CI's install checks use (scripts/check_install.sh): the desktop entry and metainfo
-# validators and the Debian package tools (dpkg-shlibdeps finds the runtime dependencies).
-TESSALY_INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
+# validators and the Debian package tools (dpkg-shlibdeps finds the runtime dependencies,
+# lintian checks the package).
+TESSALY_INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev file lintian)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh, CI).
 TESSALY_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -75,8 +75,11 @@ ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool 
     return fingerprintDoubleClickAction(selectedCount, doubleClickShowsProperties);
 }
 
-ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount)
+ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount, ListPlace place)
 {
+    // A double-click on an empty list adds; Enter does the same.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return place == ListPlace::Window ? ListKeyCommand::Open : ListKeyCommand::None;
     if (rowCount <= 0)
         return ListKeyCommand::None;
     // Keypad keys carry their own modifier bit; it does not make Ctrl+F another chord.
@@ -87,7 +90,5 @@ ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCou
         return ListKeyCommand::Find;
     if (key == Qt::Key_Delete)
         return ListKeyCommand::Delete;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return ListKeyCommand::Open;
     return ListKeyCommand::None;
 }

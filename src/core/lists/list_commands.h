@@ -40,6 +40,10 @@ ListAction fingerprintDoubleClickAction(int selectedCount, bool doubleClickShows
 ListAction testDoubleClickAction(int selectedCount, bool fingerprintShown, bool doubleClickShowsProperties);
 
 enum class ListKeyCommand { None, FindNext, Find, Delete, Open };
-// The keys of a focused list: F3, Ctrl+F with Ctrl alone, Delete, Enter (as a double-click);
-// nothing on an empty list.
-ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount);
+// Where the focused list stands. In the main window Enter acts as a double-click; in the
+// fingerprint dialog's pane it is left to the dialog, whose default button takes it.
+enum class ListPlace { Window, DialogPane };
+// The keys of a focused list: F3, Ctrl+F with Ctrl alone and Delete need a row; Enter opens
+// (as a double-click) whatever the list holds.
+ListKeyCommand keyCommandOf(int key, Qt::KeyboardModifiers modifiers, int rowCount,
+                            ListPlace place = ListPlace::Window);

@@ -8,7 +8,7 @@
 
 bool ProcessShell::open(const QString &fileOrUrl)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {shellTarget(fileOrUrl).toString(QUrl::FullyEncoded)});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {shellArgument(fileOrUrl)});
 }
 
 LaunchResult ProcessShell::startProgram(const ProgramLaunch &launch)
@@ -63,4 +63,10 @@ bool shellOpen(Shell &shell, const QString &fileOrUrl)
     if (fileOrUrl.isEmpty())
         return false;
     return shell.open(fileOrUrl);
+}
+
+QString shellArgument(const QString &fileOrUrl)
+{
+    const QUrl target = shellTarget(fileOrUrl);
+    return target.isLocalFile() ? target.toString(QUrl::FullyEncoded) : fileOrUrl;
 }

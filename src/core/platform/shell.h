@@ -44,6 +44,9 @@ public:
 
 // A URL ("scheme://...", "mailto:...") or a local file name as the URL the shell opens.
 QUrl shellTarget(const QString &fileOrUrl);
+// The text handed to xdg-open: a URL exactly as written, a file name as its file URL. QUrl
+// decodes the unreserved characters (%2E, %2D, %5F, %7E), so a built link goes around it.
+QString shellArgument(const QString &fileOrUrl);
 
 // Opens a document or URL with the program associated with it (the verb is always "open").
 bool shellOpen(Shell &shell, const QString &fileOrUrl);

@@ -174,6 +174,21 @@ QList<CheckListEntry> allChecked(const QStringList &texts)
     return sortedCheckList(entries);
 }
 
+QList<CheckListEntry> checkListOfLines(const QString &text)
+{
+    QList<CheckListEntry> entries;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            entries.append({line.toString(), true});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    return entries;
+}
+
 QList<CheckListEntry> sortedCheckList(QList<CheckListEntry> entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const CheckListEntry &a, const CheckListEntry &b) {

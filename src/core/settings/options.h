@@ -66,6 +66,9 @@ QStringList readListFile(const QString &fileName);
 
 // Every text as a checked entry, sorted as sortedCheckList sorts.
 QList<CheckListEntry> allChecked(const QStringList &texts);
+// A list edited as text (the String List Editor): every non-empty line is a checked entry as
+// typed, sorted ignoring case; lines equal but for case, or equal, all stay.
+QList<CheckListEntry> checkListOfLines(const QString &text);
 
 // Sorted alphabetically ignoring case, entries equal but for case merged (the registry keeps
 // one value for them).

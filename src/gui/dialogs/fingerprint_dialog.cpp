@@ -71,13 +71,16 @@ public:
 NoWindow noWindow;
 const QString kNoFolder;
 
+// Every checked entry, sorted ignoring case; entries that differ only in case both stay.
 QStringList checkedSorted(const QList<CheckListEntry> &entries)
 {
     QStringList texts;
-    for (const CheckListEntry &entry : sortedCheckList(entries)) {
+    for (const CheckListEntry &entry : entries) {
         if (entry.checked)
             texts.append(entry.text);
     }
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return texts;
 }
 
@@ -113,7 +116,7 @@ FingerprintDialog::FingerprintDialog(const Services &services, const Options &op
         }
         case Field::LastUpdated:
             lastUpdated_ = new DatePicker(this);
-            connect(lastUpdated_, &DatePicker::dateChanged, this, [this] { changed_ = true; });
+            connect(lastUpdated_, &DatePicker::shownValueChanged, this, [this] { changed_ = true; });
             lastUpdated_->installEventFilter(this);
             field = lastUpdated_;
             break;
@@ -175,6 +178,23 @@ FingerprintDialog::FingerprintDialog(const Services &services, const Options &op
     layout->addWidget(pane_, 1);
     layout->addWidget(count_);
     layout->addWidget(buttons.box);
+    // A fixed dialog border: no resizing, no maximising.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+
+    // The eleven fields, OK, Cancel, then the test pane.
+    QWidget *previous = fields_.front();
+    for (QWidget *next : fields_) {
+        if (next != previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    for (QWidget *next :
+         {static_cast<QWidget *>(ok_), static_cast<QWidget *>(cancel_), static_cast<QWidget *>(pane_)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 FingerprintDialog::~FingerprintDialog()
@@ -236,6 +256,8 @@ bool FingerprintDialog::load(Mode mode, const Fingerprint &fingerprint, Category
     setWindowTitle(mode == Mode::View     ? tr("Fingerprint Properties")
                    : mode == Mode::Modify ? tr("Modify Fingerprint")
                                           : tr("Add Fingerprint"));
+    // The name field takes the focus first: hiding a focused OK would hand it to Cancel.
+    fields_.front()->setFocus();
     setEditable(mode != Mode::View);
     if (mode != Mode::View) {
         fillChoices(osClass_, checkedSorted(options_.osClasses));
@@ -269,7 +291,6 @@ bool FingerprintDialog::load(Mode mode, const Fingerprint &fingerprint, Category
     paneLabel_->setText(category == Category::REPOSITORY ? tr("References :") : tr("Tests :"));
     updateCountLabel();
     updateLinkCursors();
-    fields_.front()->setFocus();
     changed_ = false;
     return true;
 }
@@ -283,8 +304,7 @@ void FingerprintDialog::setEditable(bool editable)
             field->setEnabled(editable);
     }
     ok_->setVisible(editable);
-    ok_->setDefault(editable);
-    cancel_->setDefault(!editable);
+    setDefaultButton(editable ? ok_ : cancel_, {ok_, cancel_});
 }
 
 void FingerprintDialog::updateCountLabel()
@@ -335,7 +355,8 @@ bool FingerprintDialog::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == pane_ && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        switch (keyCommandOf(key->key(), key->modifiers(), paneModel_->rowCount())) {
+        // Enter is not the pane's: it works the dialog's default button.
+        switch (keyCommandOf(key->key(), key->modifiers(), paneModel_->rowCount(), ListPlace::DialogPane)) {
         case ListKeyCommand::FindNext:
             pane_->findNext();
             return true;
@@ -347,8 +368,6 @@ bool FingerprintDialog::eventFilter(QObject *watched, QEvent *event)
                 deletePaneRows();
             return true;
         case ListKeyCommand::Open:
-            openPaneRow();
-            return true;
         case ListKeyCommand::None:
             break;
         }

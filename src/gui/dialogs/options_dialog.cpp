@@ -250,7 +250,7 @@ QWidget *OptionsDialog::createCheckListPage(CheckListPage &page, const QString &
         listEditor_->setWindowTitle(editorCaption);
         listEditor_->setLines(entryTexts(*list));
         if (listEditor_->exec() == QDialog::Accepted)
-            replaceEntries(*list, listEditor_->lines());
+            setCheckListEntries(*list, checkListOfLines(listEditor_->text()));
     });
     connect(defaults, &QPushButton::clicked, this, [this, list, defaultFile] {
         replaceEntries(*list, readListFile(sources_.commonDefFilesPath + defaultFile));

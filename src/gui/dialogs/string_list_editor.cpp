@@ -28,7 +28,7 @@ void StringListEditor::setLines(const QStringList &lines)
     text_->setFocus();
 }
 
-QStringList StringListEditor::lines() const
+QString StringListEditor::text() const
 {
-    return text_->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    return text_->toPlainText();
 }

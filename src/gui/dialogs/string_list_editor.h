@@ -12,8 +12,8 @@ public:
     explicit StringListEditor(QWidget *parent = nullptr);
 
     void setLines(const QStringList &lines);
-    // The non-empty lines of the text, in their order.
-    QStringList lines() const;
+    // The text as typed, one entry a line.
+    QString text() const;
 
 private:
     QPlainTextEdit *text_;

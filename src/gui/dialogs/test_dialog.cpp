@@ -114,12 +114,12 @@ void TestDialog::setMode(DialogMode mode)
         if (control.list || control.date)
             control.widget->setEnabled(editing);
     }
-    ok_->setVisible(editing);
-    ok_->setDefault(editing);
-    cancel_->setDefault(!editing);
-    updatePickerButtons();
+    // The first field takes the focus first: hiding a focused OK would hand it to Cancel.
     if (!controls_.empty())
         controls_.front().widget->setFocus();
+    ok_->setVisible(editing);
+    setDefaultButton(editing ? ok_ : cancel_, {ok_, cancel_});
+    updatePickerButtons();
 }
 
 void TestDialog::updatePickerButtons()

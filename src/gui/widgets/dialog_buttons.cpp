@@ -16,3 +16,12 @@ DialogButtons addOkCancelButtons(QDialog *dialog)
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return {box, ok, cancel};
 }
+
+void setDefaultButton(QPushButton *button, std::initializer_list<QPushButton *> buttons)
+{
+    // A focused button is default already, and setDefault(true) on it would not record it as
+    // the dialog's own: its focus leaving would then bring back the previous default.
+    for (QPushButton *each : buttons)
+        each->setDefault(false);
+    button->setDefault(true);
+}

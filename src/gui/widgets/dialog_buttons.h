@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
@@ -12,3 +14,7 @@ struct DialogButtons {
     QPushButton *cancel;
 };
 DialogButtons addOkCancelButtons(QDialog *dialog);
+
+// Makes the button the dialog's default one (Enter presses it) and the others not. A button
+// that was default only because it had the focus becomes the dialog's own default too.
+void setDefaultButton(QPushButton *button, std::initializer_list<QPushButton *> buttons);

@@ -348,6 +348,34 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
         emit listDoubleClicked();
 }
 
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    QTreeView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        return;
+    }
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
+    // The base selects only when the current row moves: Home on the first row, or Up there,
+    // would leave a current but unselected row (after opening a file or a click on empty space).
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel())
+        return;
+    const QItemSelection selection = selectionModel()->selection();
+    const bool alone = selection.size() == 1 && selection.front().top() == current.row() &&
+                       selection.front().bottom() == current.row();
+    if (!alone)
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void ListView::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeView::keyReleaseEvent(event);

@@ -18,7 +18,9 @@ class UserPrompts;
 // editing, header clicks that sort (ascending first, a second click on the same column
 // reverses) with an arrow on the sorted column only, and a find box with a forward-only
 // search. The model provides the rows; sorting asks it to reorder them (ReorderableRows).
-// The list binds no keys: windows call Find, findNext and findRefresh themselves.
+// The list binds no command keys: windows call Find, findNext and findRefresh themselves.
+// Home, End, Up, Down, Page Up and Page Down without Shift or Ctrl always leave the row they
+// land on selected alone, also where the current row cannot move.
 class ListView : public QTreeView {
     Q_OBJECT
 public:
@@ -80,6 +82,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:

@@ -17,6 +17,11 @@ public:
     void setText(const QString &text);
     void setReadOnly(bool readOnly);
     QLineEdit *edit() const { return edit_; }
+    // Up and Down in the edit, as the spin button's arrows: the value moves within the range.
+    void stepBy(int steps);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *edit_;

@@ -72,13 +72,14 @@ TEST(ListDoubleClick, PropertiesNeedASelectionAndTestsAFingerprint)
     EXPECT_EQ(testDoubleClickAction(1, true, true), ListAction::Properties);
 }
 
-TEST(ListKeys, OnlyOnAListWithRowsAndCtrlFWithCtrlAlone)
+TEST(ListKeys, FindAndDeleteNeedRowsEnterOpensOnlyInTheWindow)
 {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         int rows;
         ListKeyCommand expected;
+        ListPlace place = ListPlace::Window;
     };
     const Case cases[] = {
         {Qt::Key_F3, {}, 1, ListKeyCommand::FindNext},
@@ -88,7 +89,13 @@ TEST(ListKeys, OnlyOnAListWithRowsAndCtrlFWithCtrlAlone)
         {Qt::Key_Delete, {}, 1, ListKeyCommand::Delete},
         {Qt::Key_Delete, {}, 0, ListKeyCommand::None},
         {Qt::Key_F3, {}, 0, ListKeyCommand::None},
+        {Qt::Key_Return, {}, 0, ListKeyCommand::Open},
+        {Qt::Key_Enter, Qt::KeypadModifier, 3, ListKeyCommand::Open},
+        {Qt::Key_Return, {}, 3, ListKeyCommand::None, ListPlace::DialogPane},
+        {Qt::Key_Return, {}, 0, ListKeyCommand::None, ListPlace::DialogPane},
+        {Qt::Key_Delete, {}, 2, ListKeyCommand::Delete, ListPlace::DialogPane},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(keyCommandOf(c.key, c.modifiers, c.rows), c.expected) << c.key << " on " << c.rows << " rows";
+        EXPECT_EQ(keyCommandOf(c.key, c.modifiers, c.rows, c.place), c.expected)
+            << c.key << " on " << c.rows << " rows";
 }

@@ -117,6 +117,11 @@ TEST(ShellOpen, HandsURLsOverAsTheyAreAndFilesAsFileURLs)
     EXPECT_EQ(shellTarget(QStringLiteral("/data/My Files/notes #1.txt")),
               QUrl::fromLocalFile(QStringLiteral("/data/My Files/notes #1.txt")));
     EXPECT_TRUE(shellTarget(QStringLiteral("C:/Tools/readme.txt")).isLocalFile());
+    // A built link reaches xdg-open as written: QUrl would decode %2E, %2D, %5F and %7E.
+    const QString mailto = QStringLiteral("mailto:ana%2Ekim%5F1%40mail%2Dhost%2Eorg?subject=it's%20v1%2E2%7E%E9");
+    EXPECT_EQ(shellArgument(mailto), mailto);
+    EXPECT_EQ(shellArgument(QStringLiteral("/data/My Files/notes #1.txt")),
+              QStringLiteral("file:///data/My%20Files/notes%20%231.txt"));
 
     RecordingShell shell;
     EXPECT_FALSE(shellOpen(shell, QString()));

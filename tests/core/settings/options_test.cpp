@@ -189,3 +189,19 @@ TEST(CliDefaultAuthor, ComesFromTheEditorsSettingsFile)
 }
 
 } // namespace
+
+// The String List Editor: each non-empty line an entry as typed, checked, sorted ignoring
+// case; only empty lines go.
+TEST(CheckListOfLines, KeepsEveryNonEmptyLineAsTyped)
+{
+    const QList<CheckListEntry> entries =
+        checkListOfLines(QStringLiteral("linux\r\nAIX\n\n aix \naix\r\n\r\nLinux\nlinux\n"));
+    QStringList texts;
+    for (const CheckListEntry &entry : entries) {
+        EXPECT_TRUE(entry.checked);
+        texts.append(entry.text);
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral(" aix "), QStringLiteral("AIX"), QStringLiteral("aix"),
+                                  QStringLiteral("linux"), QStringLiteral("Linux"), QStringLiteral("linux")}));
+    EXPECT_TRUE(checkListOfLines(QStringLiteral("\n\r\n")).isEmpty());
+}

@@ -124,13 +124,14 @@ TEST_F(OptionsTest, ListsLearnFromTheFileAndTakeEditedLines)
                     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Device Types Editor"));
                     auto *text = child<QPlainTextEdit>(editor, "StringListMemo");
                     EXPECT_EQ(text->toPlainText(), QStringLiteral("Router"));
-                    text->setPlainText(QStringLiteral("Switch\nRouter\n\nAccess Point"));
+                    text->setPlainText(QStringLiteral("Switch\nRouter\n\nAccess Point\nrouter"));
                 },
                 true);
             child<QPushButton>(dialog, "DeviceTypesEditButton")->click();
-            EXPECT_EQ(
-                entries(dialog, "DeviceTypesCheckListBox"),
-                (QStringList{QStringLiteral("Access Point+"), QStringLiteral("Router+"), QStringLiteral("Switch+")}));
+            // Entries that differ only in case both stay.
+            EXPECT_EQ(entries(dialog, "DeviceTypesCheckListBox"),
+                      (QStringList{QStringLiteral("Access Point+"), QStringLiteral("Router+"),
+                                   QStringLiteral("router+"), QStringLiteral("Switch+")}));
 
             // The system's proxy when there is none: the box and its fields follow.
             auto *address = child<QLineEdit>(dialog, "ProxyAddressEdit");
