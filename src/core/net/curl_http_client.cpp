@@ -31,6 +31,7 @@ void initialiseCurl()
 // after joining it. `received` and `notifyPending` are shared while it runs.
 struct Transfer {
     QIODevice *body = nullptr;
+    CurlHttpClient::Limits limits;
     const std::atomic<bool> *aborted = nullptr;
     QObject *receiver = nullptr; // on the caller's thread; null when nobody waits in a loop
     const HttpClient::DataHandler *onData = nullptr;
@@ -39,12 +40,16 @@ struct Transfer {
     QString reasonPhrase;
     qint64 contentLength = -1;
     QString writeError;
+    QString refusal; // why the transfer was stopped here rather than by curl
     CURLcode result = CURLE_FAILED_INIT;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     std::atomic<qint64> received{0};
     std::atomic<bool> notifyPending{false};
     std::chrono::steady_clock::time_point lastNotify;
+    // The rate check's current window.
+    std::chrono::steady_clock::time_point windowStart = std::chrono::steady_clock::now();
+    qint64 windowStartBytes = 0;
     qint64 delivered = 0; // caller's thread only
 
     // Caller's thread: tells onData the count, once per change.
@@ -67,7 +72,7 @@ void readStatusLine(const QByteArray &line, Transfer &transfer)
         return;
     const QByteArray rest = line.mid(space + 1);
     transfer.statusCode = rest.left(3).toInt();
-    transfer.reasonPhrase = QString::fromLatin1(rest.mid(3).trimmed());
+    transfer.reasonPhrase = withoutControlCharacters(QString::fromLatin1(rest.mid(3))).trimmed();
     transfer.contentLength = -1;
 }
 
@@ -101,6 +106,21 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
         return 0;
     if (!transfer.body)
         return length;
+    // curl is told to read to the end of the connection, so that a body longer than its
+    // announced length is noticed rather than cut silently; unannounced ones are capped.
+    const qint64 after = transfer.received.load() + qint64(length);
+    if (transfer.contentLength >= 0 && after > transfer.contentLength) {
+        transfer.refusal =
+            QCoreApplication::translate("HttpClient", "The server sent more than the %1 bytes it announced")
+                .arg(transfer.contentLength);
+        return 0;
+    }
+    if (transfer.contentLength < 0 && after > transfer.limits.maxUnannouncedBody) {
+        transfer.refusal =
+            QCoreApplication::translate("HttpClient", "The server sent more than %1 bytes without announcing a length")
+                .arg(transfer.limits.maxUnannouncedBody);
+        return 0;
+    }
     if (transfer.body->write(data, qint64(length)) != qint64(length)) {
         transfer.writeError = transfer.body->errorString();
         return 0;
@@ -118,6 +138,29 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
             transfer.receiver, [target] { target->deliver(); }, Qt::QueuedConnection);
     }
     return length;
+}
+
+// Also called while nothing arrives: stops an aborted transfer and one that crawls.
+int onProgress(void *context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto &transfer = *static_cast<Transfer *>(context);
+    if (transfer.aborted->load())
+        return 1;
+    const auto now = std::chrono::steady_clock::now();
+    const auto window = transfer.limits.rateWindow;
+    if (now - transfer.windowStart < window)
+        return 0;
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(window).count();
+    if (qint64(received) - transfer.windowStartBytes < transfer.limits.minimumRate * std::max<qint64>(seconds, 1)) {
+        transfer.refusal = QCoreApplication::translate(
+                               "HttpClient", "The transfer is too slow (less than %1 bytes per second over %2 seconds)")
+                               .arg(transfer.limits.minimumRate)
+                               .arg(seconds);
+        return 1;
+    }
+    transfer.windowStart = now;
+    transfer.windowStartBytes = qint64(received);
+    return 0;
 }
 
 void perform(CURLM *multi, CURL *easy, Transfer &transfer)
@@ -144,7 +187,8 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     const bool https = isHttps(request.url);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Never from https down to plain http, nor to any other scheme.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -192,6 +236,10 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     if (!transfer.body)
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     return headers;
@@ -199,6 +247,10 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
 
 QString describeFailure(const Transfer &transfer)
 {
+    if (!transfer.refusal.isEmpty())
+        return transfer.refusal;
+    if (transfer.result == CURLE_UNSUPPORTED_PROTOCOL)
+        return QCoreApplication::translate("HttpClient", "A redirect to a plain or unsupported address was refused");
     QString text = QString::fromUtf8(curl_easy_strerror(transfer.result));
     const QString detail =
         transfer.writeError.isEmpty() ? QString::fromUtf8(transfer.errorBuffer).trimmed() : transfer.writeError;
@@ -210,7 +262,7 @@ QString describeFailure(const Transfer &transfer)
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient()
+CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
 {
     initialiseCurl();
 }
@@ -248,6 +300,7 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
 
     Transfer transfer;
     transfer.body = body;
+    transfer.limits = limits_;
     transfer.aborted = &aborted_;
     transfer.onData = &onData;
     CURL *easy = curl_easy_init();
@@ -302,6 +355,12 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         response.outcome = HttpResponse::Outcome::Aborted;
     } else if (transfer.statusCode >= 400) {
         response.outcome = HttpResponse::Outcome::HttpError;
+    } else if (transfer.result == CURLE_OK && body && transfer.contentLength >= 0 &&
+               transfer.received.load() < transfer.contentLength) {
+        response.outcome = HttpResponse::Outcome::Failed;
+        response.error = QCoreApplication::translate("HttpClient", "The transfer was cut short after %1 of %2 bytes")
+                             .arg(transfer.received.load())
+                             .arg(transfer.contentLength);
     } else if (transfer.result == CURLE_OK) {
         response.outcome = HttpResponse::Outcome::Completed;
         transfer.receiver = nullptr;

@@ -456,6 +456,8 @@ void MainWindow::updateDataFiles()
     dataFileUpdateWindow_ = nullptr;
     window->deleteLater();
     setNetworkBusy(false);
+    // A fetched dataset folded into the repository left its step in the status bar.
+    updateStatusBar();
 }
 
 void MainWindow::addRecentFile(const QString &fileName)

@@ -256,12 +256,13 @@ TEST(UpdateChecker, InstallersAreCheckedAgainstTheAdvertisedDigests)
         HashType type;
         bool matches;
     };
-    for (const Case &c :
-         {Case{right, HashType::None, true}, Case{right, HashType::Md5, true}, Case{right, HashType::Sha1, true},
-          Case{right, HashType::Sha256, true}, Case{onlyMd5, HashType::None, true},
-          Case{onlyMd5, HashType::Sha1, false}, Case{onlyMd5, HashType::Sha256, false},
-          // a published SHA-256 is checked whatever kind was chosen
-          Case{wrongSha256, HashType::None, false}, Case{wrongSha256, HashType::Md5, false}})
+    for (const Case &c : {Case{right, HashType::None, true}, Case{right, HashType::Md5, true},
+                          Case{right, HashType::Sha1, true}, Case{right, HashType::Sha256, true},
+                          // without a published SHA-256 nothing is verified, whatever else matches
+                          Case{onlyMd5, HashType::None, false}, Case{onlyMd5, HashType::Md5, false},
+                          Case{onlyMd5, HashType::Sha1, false}, Case{onlyMd5, HashType::Sha256, false},
+                          // a published SHA-256 is checked whatever kind was chosen
+                          Case{wrongSha256, HashType::None, false}, Case{wrongSha256, HashType::Md5, false}})
         EXPECT_EQ(installerMatches(file, c.info, c.type), c.matches) << int(c.type);
     EXPECT_FALSE(installerMatches(folder.path(QStringLiteral("missing.run")), right, HashType::Md5));
 }

@@ -30,6 +30,8 @@ struct UpdateFixture {
     {
         environment.set("TMPDIR", temporary.path(QString()).toUtf8().constData());
         info.downloadFileUrl = kInstallerUrl;
+        info.sha256Hash =
+            QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Sha256).toHex().toUpper());
         info.updatePageUrl = QStringLiteral("https://updates.example.org/orvane/");
         http.serve(kInstallerUrl, kInstaller);
         context.services = Services{.prompts = &prompts, .shell = &shell, .http = &http};
@@ -224,6 +226,28 @@ TEST(UpdateDownloadWindow, AFailedDownloadSaysSoAndLeavesNothing)
         EXPECT_EQ(labelText(window, "StatusLabel"), QString::fromLatin1(c.status));
         EXPECT_EQ(fixture.prompts.texts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(fixture.leftInTemporary(), QStringList());
+    }
+}
+
+TEST(UpdateDownloadWindow, AnInstallerWithoutAPublishedDigestIsKeptButNeverStarted)
+{
+    for (const char *published : {"", " "}) {
+        UpdateFixture fixture;
+        fixture.info.sha256Hash = QString::fromLatin1(published);
+        fixture.info.md5Hash =
+            QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Md5).toHex());
+        fixture.context.settings.hashType = HashType::Md5; // a matching MD5 is not enough
+        downloadAndInstall(fixture.info, fixture.context, nullptr);
+        EXPECT_TRUE(fixture.shell.opened.isEmpty());
+        EXPECT_EQ(fixture.openedBeforeClose, QStringList{QStringLiteral("not closed")});
+        ASSERT_EQ(fixture.prompts.texts().size(), 1);
+        const QString told = fixture.prompts.texts().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The downloaded file cannot be verified"))) << told.toStdString();
+        // Where it is, and it is there.
+        const qsizetype quote = told.indexOf(u'"');
+        const QString path = told.mid(quote + 1, told.lastIndexOf(u'"') - quote - 1);
+        EXPECT_TRUE(fixture.isDownload(path)) << path.toStdString();
+        EXPECT_EQ(TestFolder::read(path), kInstaller);
     }
 }
 
