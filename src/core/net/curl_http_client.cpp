@@ -203,14 +203,12 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
 
     // The caller's proxy or none; never one from the environment.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    if (request.proxyHost.isEmpty()) {
+    if (request.proxy.isNone()) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     } else {
-        bool ok = false;
-        const long port = request.proxyPort.trimmed().toLong(&ok);
-        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxyHost.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy.host().toUtf8().constData());
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, ok && port > 0 && port < 65536 ? port : 80L);
+        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(request.proxy.port()));
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     }
 

@@ -159,9 +159,7 @@ DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QLis
     DataFileUpdateSettings settings;
     settings.entries = dataFileEntries(wanted, dataFileList);
     settings.commonDefFilesPath = commonDefFilesPath;
-    const DownloadProxy proxy = downloadProxy(options);
-    settings.proxyHost = proxy.host;
-    settings.proxyPort = proxy.port;
+    settings.proxy = downloadProxy(options);
     if (options.enableRepositoryMode)
         settings.repositoryFile = options.repositoryFile;
     return settings;
@@ -251,7 +249,7 @@ void DataFileUpdate::cancel()
 
 HttpRequest DataFileUpdate::request(const QString &url) const
 {
-    return HttpRequest{.url = url, .proxyHost = settings_.proxyHost, .proxyPort = settings_.proxyPort};
+    return HttpRequest{.url = url, .proxy = settings_.proxy};
 }
 
 void DataFileUpdate::fail(DataFileEntry &entry, const QString &reason)
@@ -323,7 +321,7 @@ void DataFileUpdate::fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile>
     }
     view_.showFile(source);
     const bool web = isUrl(source);
-    view_.showStatus(web ? downloadingFileText(settings_.proxyHost, settings_.proxyPort) : downloadingFileText());
+    view_.showStatus(web ? downloadingFileText(settings_.proxy) : downloadingFileText());
     progress_.filePosition = 0;
     progress_.fileMaximum = entry.size;
     showProgress(false);

@@ -71,8 +71,7 @@ public:
 struct DataFileUpdateSettings {
     QList<DataFileEntry> entries;
     QString commonDefFilesPath; // ends with a separator
-    QString proxyHost;          // empty: direct
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
     QString repositoryFile;   // fetched ".xml" files are folded into it; empty: repository mode off
     QString documentFileName; // the open document, to tell when it was replaced
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/options.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,8 +11,7 @@ class QIODevice;
 // One request to one absolute URL.
 struct HttpRequest {
     QString url;
-    QString proxyHost; // empty: a direct connection
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
 };
 
 struct HttpResponse {

@@ -56,7 +56,7 @@ QString withLineFeeds(QString text)
 
 HttpRequest UpdateSettings::request(const QString &url) const
 {
-    return HttpRequest{.url = url, .proxyHost = proxyAddress, .proxyPort = proxyPort};
+    return HttpRequest{.url = url, .proxy = proxy};
 }
 
 FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSettings &settings,

@@ -18,8 +18,7 @@ struct UpdateSettings {
     QString updatePageUrl; // the page offered when the file names none
     QString version;       // the program's own, as updateVersionText writes it
     QString applicationName = runningApplicationName();
-    QString proxyAddress; // empty: a direct connection
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
     HashType hashType = HashType::None;
 
     HttpRequest request(const QString &url) const;

@@ -120,7 +120,7 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
         panel_->setStatus(head.failureText());
         return false;
     }
-    panel_->setStatus(downloadingFileText(request.proxyHost, request.proxyPort));
+    panel_->setStatus(downloadingFileText(request.proxy));
     if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize))
         return false;
 

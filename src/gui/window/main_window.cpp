@@ -385,9 +385,7 @@ Options MainWindow::loadOptions() const
 RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
-    const DownloadProxy proxy = downloadProxy(options_);
-    updateChecker_->settings().proxyAddress = proxy.host;
-    updateChecker_->settings().proxyPort = proxy.port;
+    updateChecker_->settings().proxy = downloadProxy(options_);
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else

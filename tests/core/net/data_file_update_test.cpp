@@ -290,13 +290,11 @@ TEST_F(DataFileUpdateTest, AnUnannouncedLengthUsesThePreviousDownloadOrFourMegab
 
 TEST_F(DataFileUpdateTest, TheProxyIsUsedAndNamedInTheStatus)
 {
-    settings.proxyHost = QStringLiteral("proxy.lan");
-    settings.proxyPort = QStringLiteral("3128");
+    settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     http.serve(QStringLiteral("http://x/a.txt"), QByteArray("abc"));
     run({entry("A", QStringLiteral("http://x/a.txt"))});
     ASSERT_EQ(http.requests.size(), 2);
-    EXPECT_EQ(http.requests[1].request.proxyHost, u"proxy.lan");
-    EXPECT_EQ(http.requests[1].request.proxyPort, u"3128");
+    EXPECT_EQ(http.requests[1].request.proxy, DownloadProxy(QStringLiteral("proxy.lan"), 3128));
     EXPECT_TRUE(view.statuses.contains(QStringLiteral("Downloading file using proxy server (proxy.lan:3128)")));
 }
 

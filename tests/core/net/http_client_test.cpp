@@ -161,19 +161,16 @@ TEST_F(CurlHttpClientTest, GoesThroughTheProxyItIsGiven)
 {
     LoopbackServer proxy;
     proxy.serve("/file", "through the proxy");
-    const QString port = QString::number(proxy.port());
+    const DownloadProxy through(QStringLiteral("127.0.0.1"), proxy.port());
 
-    const Download plain = download(client_, {.url = QStringLiteral("http://updates.invalid/file"),
-                                              .proxyHost = QStringLiteral("127.0.0.1"),
-                                              .proxyPort = port});
+    const Download plain = download(client_, {.url = QStringLiteral("http://updates.invalid/file"), .proxy = through});
     EXPECT_EQ(plain.response.outcome, Outcome::Completed) << plain.response.error.toStdString();
     EXPECT_EQ(plain.body, "through the proxy");
     EXPECT_EQ(proxy.lastRequest().requestLine, "GET http://updates.invalid/file HTTP/1.0");
 
     // HTTPS through a proxy is a tunnel; the server at its end holds a certificate for localhost.
-    const Download tunnelled = download(client_, {.url = QStringLiteral("https://localhost:8443/file"),
-                                                  .proxyHost = QStringLiteral("127.0.0.1"),
-                                                  .proxyPort = port});
+    const Download tunnelled =
+        download(client_, {.url = QStringLiteral("https://localhost:8443/file"), .proxy = through});
     EXPECT_EQ(tunnelled.response.outcome, Outcome::Completed) << tunnelled.response.error.toStdString();
     EXPECT_EQ(tunnelled.body, "through the proxy");
     const QList<LoopbackServer::Request> requests = proxy.requests();

@@ -126,8 +126,7 @@ struct CheckerFixture {
 TEST(UpdateChecker, ANewerVersionIsOfferedWithItsReleaseNotes)
 {
     CheckerFixture fixture;
-    fixture.settings.proxyAddress = QStringLiteral("proxy.lan");
-    fixture.settings.proxyPort = QStringLiteral("3128");
+    fixture.settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     fixture.http.serve(kInfoUrl, infoFile("1.00.24", "DownloadFileURL=https://h/setup.run\n"));
     fixture.http.serve(kNotesUrl, QByteArray("Line one\r\nLine two\r\n"));
     fixture.check();
@@ -142,8 +141,7 @@ TEST(UpdateChecker, ANewerVersionIsOfferedWithItsReleaseNotes)
     ASSERT_EQ(fixture.http.requests.size(), 2);
     for (const FakeHttpClient::Request &request : fixture.http.requests) {
         EXPECT_EQ(request.method, u"GET");
-        EXPECT_EQ(request.request.proxyHost, u"proxy.lan");
-        EXPECT_EQ(request.request.proxyPort, u"3128");
+        EXPECT_EQ(request.request.proxy, DownloadProxy(QStringLiteral("proxy.lan"), 3128));
     }
 }
 

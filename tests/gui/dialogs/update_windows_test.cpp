@@ -127,8 +127,7 @@ TEST(UpdateNotifyDialog, DownloadChecksTheInstallerClosesTheProgramAndThenStarts
 TEST(UpdateDownloadWindow, ShowsTheTransferAndTheProxy)
 {
     UpdateFixture fixture;
-    fixture.context.settings.proxyAddress = QStringLiteral("proxy.lan");
-    fixture.context.settings.proxyPort = QStringLiteral("3128");
+    fixture.context.settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     fixture.http.chunkSize = 4096;
     UpdateDownloadWindow window(fixture.info, fixture.context);
     QStringList transfers;
@@ -152,7 +151,7 @@ TEST(UpdateDownloadWindow, ShowsTheTransferAndTheProxy)
     EXPECT_FALSE(child<QPushButton>(window, "CancelButton")->isEnabled());
     ASSERT_EQ(fixture.http.requests.size(), 2);
     EXPECT_EQ(fixture.http.requests[0].method, u"HEAD");
-    EXPECT_EQ(fixture.http.requests[1].request.proxyHost, u"proxy.lan");
+    EXPECT_EQ(fixture.http.requests[1].request.proxy.host(), u"proxy.lan");
     EXPECT_TRUE(fixture.isDownload(window.targetFile()));
     EXPECT_TRUE(fixture.prompts.messages().isEmpty());
 }
