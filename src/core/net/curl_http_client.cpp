@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <curl/curl.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -20,6 +22,20 @@ constexpr long kReceiveBufferSize = 256 * 1024;
 // At most this often onData runs while a download streams in, whatever the chunk sizes.
 constexpr auto kNotifyInterval = std::chrono::milliseconds(25);
 constexpr int kWakeUpMs = 1000;
+
+// The handles of one request, freed on every path out of it.
+struct EasyFree {
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiFree {
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+struct ListFree {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyFree>;
+using MultiHandle = std::unique_ptr<CURLM, MultiFree>;
+using HeaderList = std::unique_ptr<curl_slist, ListFree>;
 
 void initialiseCurl()
 {
@@ -295,19 +311,32 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
     }
     busy_ = true;
     aborted_.store(false);
+    // Whatever happens below, the client is free for the next request afterwards.
+    const auto release = qScopeGuard([this] { busy_ = false; });
 
     Transfer transfer;
     transfer.body = body;
     transfer.limits = limits_;
     transfer.aborted = &aborted_;
     transfer.onData = &onData;
-    CURL *easy = curl_easy_init();
-    CURLM *multi = curl_multi_init();
-    curl_slist *headers = configure(easy, request, transfer);
+    const EasyHandle easyHandle(curl_easy_init());
+    const MultiHandle multiHandle(curl_multi_init());
+    if (!easyHandle || !multiHandle) {
+        response.error = QCoreApplication::translate("HttpClient", "The transfer could not be set up");
+        return response;
+    }
+    CURL *easy = easyHandle.get();
+    CURLM *multi = multiHandle.get();
+    const HeaderList headers(configure(easy, request, transfer));
     {
         const std::lock_guard lock(multiMutex_);
         multi_ = multi;
     }
+    // Before the handles go: abort() must never wake a freed one.
+    const auto unregister = qScopeGuard([this] {
+        const std::lock_guard lock(multiMutex_);
+        multi_ = nullptr;
+    });
 
     if (QCoreApplication::instance()) {
         // The body device is written only by the worker while this thread waits in the loop
@@ -337,14 +366,6 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         perform(multi, easy, transfer);
     }
 
-    {
-        const std::lock_guard lock(multiMutex_);
-        multi_ = nullptr;
-    }
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-
     response.statusCode = transfer.statusCode;
     response.reasonPhrase = transfer.reasonPhrase;
     response.contentLength = transfer.contentLength;
@@ -367,6 +388,5 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         response.outcome = HttpResponse::Outcome::Failed;
         response.error = describeFailure(transfer);
     }
-    busy_ = false;
     return response;
 }

@@ -121,6 +121,21 @@ TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
     EXPECT_FALSE(QFileInfo::exists(common("plain.txt")));
 }
 
+TEST_F(DataFileUpdateCommandTest, ClosingTheMainWindowMidTransferAbortsItAndThenCloses)
+{
+    folder.write(QStringLiteral("common/plain.txt"), "previous");
+    startWindow();
+    http.serve(kPlainUrl, QByteArray(10240, 'p'));
+    http.duringGet = [&] { EXPECT_FALSE(window->close()); }; // waits for the transfer to stop
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(http.aborts, 1);
+    EXPECT_TRUE(prompts.texts().isEmpty()); // neither a success nor a question
+    EXPECT_EQ(TestFolder::read(common("plain.txt")), "previous");
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files).isEmpty());
+}
+
 TEST_F(DataFileUpdateCommandTest, AReplacedOpenDocumentIsOfferedForReload)
 {
     folder.write(QStringLiteral("defs/Tessaly.def"), "Set\t" + kSetUrl.toUtf8() + "|set.xml\r\n");
