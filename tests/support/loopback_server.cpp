@@ -435,4 +435,6 @@ void LoopbackServer::Private::answer(Stream &stream, const QByteArray &method, c
         if (!stream.write(route.body.constData() + at, qMin(block, size - at)))
             return;
     }
+    if (route.holdOpen.count() > 0)
+        pause(route.holdOpen);
 }

@@ -40,6 +40,7 @@ public:
         qint64 announcedLength = -1;             // >= 0: the Content-Length sent, whatever the body's size
         int getStatus = 0;                       // > 0: HEAD answers as above, GET with this status and
         QByteArray getReasonPhrase{};            // phrase, without a body
+        std::chrono::milliseconds holdOpen{0};   // after the body, before closing the connection
     };
 
     struct Request {

@@ -213,7 +213,7 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     // Stalled for the whole period is a timeout; a long download that keeps moving is not.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transfer.limits.stallTime.count()));
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, https ? "Mozilla/4.0" : "Mozilla/4.0 (compatible; ICS)");
 
@@ -374,6 +374,11 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         response.outcome = HttpResponse::Outcome::Aborted;
     } else if (transfer.statusCode >= 400) {
         response.outcome = HttpResponse::Outcome::HttpError;
+    } else if (transfer.result == CURLE_OPERATION_TIMEDOUT && body && transfer.statusCode > 0 &&
+               transfer.contentLength >= 0 && transfer.received.load() == transfer.contentLength) {
+        // The whole announced body came; the server only failed to close the connection after it
+        // (read to the close to notice a longer one).
+        response.outcome = HttpResponse::Outcome::Completed;
     } else if (transfer.result == CURLE_OK && body && transfer.contentLength >= 0 &&
                transfer.received.load() < transfer.contentLength) {
         response.outcome = HttpResponse::Outcome::Failed;

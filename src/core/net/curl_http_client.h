@@ -19,6 +19,7 @@ public:
         qint64 minimumRate = 1024;               // bytes per second, on average over each window
         std::chrono::seconds rateWindow{60};     // ... or the transfer fails as too slow
         qint64 maxUnannouncedBody = 256LL << 20; // a body without Content-Length
+        std::chrono::seconds stallTime{30};      // no data at all for this long: a timeout
     };
 
     CurlHttpClient() : CurlHttpClient(Limits()) {}

@@ -327,5 +327,20 @@ TEST_F(CurlHttpClientTest, HostileServersAreCutOffWithAReason)
         EXPECT_LE(got.body.size(), 10'000);
     }
     EXPECT_EQ(plain.requests().size(), 5) << "the downgrade was followed";
+
+    // Silence is a timeout, except after the whole announced body: a server that then keeps the
+    // connection open has sent its file.
+    CurlHttpClient impatient({.stallTime = 1s});
+    LoopbackServer silent; // one connection at a time: each of these holds its own
+    silent.serve("/stall", {.body = bytes(2000), .announceLength = false, .chunkSize = 1000, .chunkDelay = 1500ms});
+    LoopbackServer open;
+    open.serve("/noclose", {.body = "whole", .holdOpen = 3s});
+    const Download stalled = download(impatient, requestFor(silent.url("/stall")));
+    EXPECT_EQ(stalled.response.outcome, Outcome::Failed);
+    EXPECT_TRUE(stalled.response.error.contains(QStringLiteral("Timeout"))) << stalled.response.error.toStdString();
+    const Download held = download(impatient, requestFor(open.url("/noclose")));
+    EXPECT_EQ(held.response.outcome, Outcome::Completed)
+        << held.response.error.toStdString() << " " << held.response.received;
+    EXPECT_EQ(held.body, "whole");
     EXPECT_EQ(client.head(requestFor(plain.url("/headok"))).contentLength, 4);
 }
