@@ -124,10 +124,7 @@ ClientRun runClient(const QString &url, const QString &fileName, bool cancel = f
     };
     ticker.start();
     sinceTick.start();
-    run.ms = millis([&] {
-        run.response =
-            client.get({.url = url, .proxyHost = QString(), .proxyPort = QStringLiteral("80")}, file, onData);
-    });
+    run.ms = millis([&] { run.response = client.get({.url = url, .proxy = DownloadProxy()}, file, onData); });
     if (cancel)
         run.ms = double(sinceAbort.nsecsElapsed()) / 1e6;
     return run;

@@ -42,6 +42,33 @@ private:
     QString lastStatus_;
 };
 
+// The update's messages with their lines kept: the outcome names each failed file on a line
+// of its own.
+class LinePrompts final : public UserPrompts {
+public:
+    explicit LinePrompts(QTextStream &stream) : stream_(stream) {}
+
+    void error(const QString &text) override { write(text); }
+    void warning(const QString &text) override { write(text); }
+    void information(const QString &text) override { write(text); }
+    bool confirm(const QString &text) override
+    {
+        write(text);
+        return false;
+    }
+    Answer confirmAll(const QString &text) override
+    {
+        write(text);
+        return Answer::No;
+    }
+    void searchResults(const QString &text) override { write(text); }
+
+private:
+    void write(QString text) { stream_ << QStringLiteral("tessaly-cli: ") << text.replace(u'\r', u'\n') << Qt::endl; }
+
+    QTextStream &stream_;
+};
+
 QString withTrailingSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -82,7 +109,7 @@ int updateData(const CliArguments &arguments, CliContext &context)
     }
 
     const DataFileUpdateSettings settings = dataFileUpdateSettings(options, wanted, list, folder);
-    StderrPrompts prompts(context.err);
+    LinePrompts prompts(context.err);
     StderrUpdateView view(context.err);
     DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http}, view);
     return update.run().success ? ExitOk : ExitFailed;
@@ -96,7 +123,8 @@ const CliCommand kUpdateCommands[] = {
      "registries into definition files and, in repository mode, folds fetched fingerprint\n"
      "files into the repository. FILE replaces the editor's data-file list. The proxy comes\n"
      "from the editor's options. Each step and the outcome are written to standard error.\n"
-     "Exit status 1 when a file could not be fetched.\n",
+     "Exit status 1 when a file could not be fetched, converted or put in place; each such\n"
+     "file is named with the reason.\n",
      0, std::numeric_limits<int>::max(), "--list --folder", updateData},
 };
 

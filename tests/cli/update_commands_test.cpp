@@ -68,7 +68,11 @@ TEST_F(UpdateDataCli, ExitStatusSaysWhetherEveryFileWasFetched)
     // Without names: every entry of the list, as a first run of the editor checks them all.
     const CliRun failed = run(listAndFolder());
     EXPECT_EQ(failed.exit, 1);
-    EXPECT_TRUE(failed.err.endsWith(QStringLiteral("One or more files may not be up-to-date. Gone\n")))
+    // Each failed name on a line of its own, with the reason; the status row said it first.
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("tessaly-cli: Status : Failed: Could not resolve host\n")))
+        << failed.err.toStdString();
+    EXPECT_TRUE(
+        failed.err.endsWith(QStringLiteral("One or more files may not be up-to-date.\nGone: Could not resolve host\n")))
         << failed.err.toStdString();
 
     EXPECT_EQ(run(listAndFolder() << QStringLiteral("Nothing")).exit, 2);

@@ -416,11 +416,14 @@ void LoopbackServer::Private::answer(Stream &stream, const QByteArray &method, c
         const std::lock_guard lock(mutex);
         route = routes.value(path, Route{.status = 404, .reasonPhrase = "Not Found", .body = "Not Found"});
     }
+    if (route.getStatus > 0 && method != "HEAD")
+        route = Route{.status = route.getStatus, .reasonPhrase = route.getReasonPhrase, .body = {}};
     QByteArray head = "HTTP/1.0 " + QByteArray::number(route.status) + ' ' + route.reasonPhrase + "\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
     if (route.announceLength)
-        head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(route.announcedLength >= 0 ? route.announcedLength : route.body.size()) + "\r\n";
     head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     if (!stream.write(head) || method == "HEAD")
         return;
@@ -432,4 +435,6 @@ void LoopbackServer::Private::answer(Stream &stream, const QByteArray &method, c
         if (!stream.write(route.body.constData() + at, qMin(block, size - at)))
             return;
     }
+    if (route.holdOpen.count() > 0)
+        pause(route.holdOpen);
 }

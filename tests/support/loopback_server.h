@@ -37,6 +37,10 @@ public:
         qsizetype chunkSize = 0;                 // > 0: the body goes out in pieces of this size,
         std::chrono::milliseconds chunkDelay{0}; // each after this pause (a slow download)
         qsizetype closeAfter = -1;               // >= 0: announces the whole body, sends this many bytes, closes
+        qint64 announcedLength = -1;             // >= 0: the Content-Length sent, whatever the body's size
+        int getStatus = 0;                       // > 0: HEAD answers as above, GET with this status and
+        QByteArray getReasonPhrase{};            // phrase, without a body
+        std::chrono::milliseconds holdOpen{0};   // after the body, before closing the connection
     };
 
     struct Request {

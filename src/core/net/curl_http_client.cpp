@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <curl/curl.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -21,6 +23,20 @@ constexpr long kReceiveBufferSize = 256 * 1024;
 constexpr auto kNotifyInterval = std::chrono::milliseconds(25);
 constexpr int kWakeUpMs = 1000;
 
+// The handles of one request, freed on every path out of it.
+struct EasyFree {
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiFree {
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+struct ListFree {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyFree>;
+using MultiHandle = std::unique_ptr<CURLM, MultiFree>;
+using HeaderList = std::unique_ptr<curl_slist, ListFree>;
+
 void initialiseCurl()
 {
     static std::once_flag once;
@@ -31,6 +47,7 @@ void initialiseCurl()
 // after joining it. `received` and `notifyPending` are shared while it runs.
 struct Transfer {
     QIODevice *body = nullptr;
+    CurlHttpClient::Limits limits;
     const std::atomic<bool> *aborted = nullptr;
     QObject *receiver = nullptr; // on the caller's thread; null when nobody waits in a loop
     const HttpClient::DataHandler *onData = nullptr;
@@ -39,12 +56,16 @@ struct Transfer {
     QString reasonPhrase;
     qint64 contentLength = -1;
     QString writeError;
+    QString refusal; // why the transfer was stopped here rather than by curl
     CURLcode result = CURLE_FAILED_INIT;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     std::atomic<qint64> received{0};
     std::atomic<bool> notifyPending{false};
     std::chrono::steady_clock::time_point lastNotify;
+    // The rate check's current window.
+    std::chrono::steady_clock::time_point windowStart = std::chrono::steady_clock::now();
+    qint64 windowStartBytes = 0;
     qint64 delivered = 0; // caller's thread only
 
     // Caller's thread: tells onData the count, once per change.
@@ -67,7 +88,7 @@ void readStatusLine(const QByteArray &line, Transfer &transfer)
         return;
     const QByteArray rest = line.mid(space + 1);
     transfer.statusCode = rest.left(3).toInt();
-    transfer.reasonPhrase = QString::fromLatin1(rest.mid(3).trimmed());
+    transfer.reasonPhrase = withoutControlCharacters(QString::fromLatin1(rest.mid(3))).trimmed();
     transfer.contentLength = -1;
 }
 
@@ -101,6 +122,21 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
         return 0;
     if (!transfer.body)
         return length;
+    // curl is told to read to the end of the connection, so that a body longer than its
+    // announced length is noticed rather than cut silently; unannounced ones are capped.
+    const qint64 after = transfer.received.load() + qint64(length);
+    if (transfer.contentLength >= 0 && after > transfer.contentLength) {
+        transfer.refusal =
+            QCoreApplication::translate("HttpClient", "The server sent more than the %1 bytes it announced")
+                .arg(transfer.contentLength);
+        return 0;
+    }
+    if (transfer.contentLength < 0 && after > transfer.limits.maxUnannouncedBody) {
+        transfer.refusal =
+            QCoreApplication::translate("HttpClient", "The server sent more than %1 bytes without announcing a length")
+                .arg(transfer.limits.maxUnannouncedBody);
+        return 0;
+    }
     if (transfer.body->write(data, qint64(length)) != qint64(length)) {
         transfer.writeError = transfer.body->errorString();
         return 0;
@@ -118,6 +154,29 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
             transfer.receiver, [target] { target->deliver(); }, Qt::QueuedConnection);
     }
     return length;
+}
+
+// Also called while nothing arrives: stops an aborted transfer and one that crawls.
+int onProgress(void *context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto &transfer = *static_cast<Transfer *>(context);
+    if (transfer.aborted->load())
+        return 1;
+    const auto now = std::chrono::steady_clock::now();
+    const auto window = transfer.limits.rateWindow;
+    if (now - transfer.windowStart < window)
+        return 0;
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(window).count();
+    if (qint64(received) - transfer.windowStartBytes < transfer.limits.minimumRate * std::max<qint64>(seconds, 1)) {
+        transfer.refusal = QCoreApplication::translate(
+                               "HttpClient", "The transfer is too slow (less than %1 bytes per second over %2 seconds)")
+                               .arg(transfer.limits.minimumRate)
+                               .arg(seconds);
+        return 1;
+    }
+    transfer.windowStart = now;
+    transfer.windowStartBytes = qint64(received);
+    return 0;
 }
 
 void perform(CURLM *multi, CURL *easy, Transfer &transfer)
@@ -144,7 +203,8 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     const bool https = isHttps(request.url);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Never from https down to plain http, nor to any other scheme.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -153,20 +213,18 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     // Stalled for the whole period is a timeout; a long download that keeps moving is not.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transfer.limits.stallTime.count()));
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, https ? "Mozilla/4.0" : "Mozilla/4.0 (compatible; ICS)");
 
     // The caller's proxy or none; never one from the environment.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    if (request.proxyHost.isEmpty()) {
+    if (request.proxy.isNone()) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     } else {
-        bool ok = false;
-        const long port = request.proxyPort.trimmed().toLong(&ok);
-        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxyHost.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy.host().toUtf8().constData());
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, ok && port > 0 && port < 65536 ? port : 80L);
+        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(request.proxy.port()));
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     }
 
@@ -192,6 +250,10 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     if (!transfer.body)
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     return headers;
@@ -199,6 +261,10 @@ curl_slist *configure(CURL *easy, const HttpRequest &request, Transfer &transfer
 
 QString describeFailure(const Transfer &transfer)
 {
+    if (!transfer.refusal.isEmpty())
+        return transfer.refusal;
+    if (transfer.result == CURLE_UNSUPPORTED_PROTOCOL)
+        return QCoreApplication::translate("HttpClient", "A redirect to a plain or unsupported address was refused");
     QString text = QString::fromUtf8(curl_easy_strerror(transfer.result));
     const QString detail =
         transfer.writeError.isEmpty() ? QString::fromUtf8(transfer.errorBuffer).trimmed() : transfer.writeError;
@@ -210,7 +276,7 @@ QString describeFailure(const Transfer &transfer)
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient()
+CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
 {
     initialiseCurl();
 }
@@ -245,18 +311,32 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
     }
     busy_ = true;
     aborted_.store(false);
+    // Whatever happens below, the client is free for the next request afterwards.
+    const auto release = qScopeGuard([this] { busy_ = false; });
 
     Transfer transfer;
     transfer.body = body;
+    transfer.limits = limits_;
     transfer.aborted = &aborted_;
     transfer.onData = &onData;
-    CURL *easy = curl_easy_init();
-    CURLM *multi = curl_multi_init();
-    curl_slist *headers = configure(easy, request, transfer);
+    const EasyHandle easyHandle(curl_easy_init());
+    const MultiHandle multiHandle(curl_multi_init());
+    if (!easyHandle || !multiHandle) {
+        response.error = QCoreApplication::translate("HttpClient", "The transfer could not be set up");
+        return response;
+    }
+    CURL *easy = easyHandle.get();
+    CURLM *multi = multiHandle.get();
+    const HeaderList headers(configure(easy, request, transfer));
     {
         const std::lock_guard lock(multiMutex_);
         multi_ = multi;
     }
+    // Before the handles go: abort() must never wake a freed one.
+    const auto unregister = qScopeGuard([this] {
+        const std::lock_guard lock(multiMutex_);
+        multi_ = nullptr;
+    });
 
     if (QCoreApplication::instance()) {
         // The body device is written only by the worker while this thread waits in the loop
@@ -286,14 +366,6 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         perform(multi, easy, transfer);
     }
 
-    {
-        const std::lock_guard lock(multiMutex_);
-        multi_ = nullptr;
-    }
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-
     response.statusCode = transfer.statusCode;
     response.reasonPhrase = transfer.reasonPhrase;
     response.contentLength = transfer.contentLength;
@@ -302,6 +374,17 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         response.outcome = HttpResponse::Outcome::Aborted;
     } else if (transfer.statusCode >= 400) {
         response.outcome = HttpResponse::Outcome::HttpError;
+    } else if (transfer.result == CURLE_OPERATION_TIMEDOUT && body && transfer.statusCode > 0 &&
+               transfer.contentLength >= 0 && transfer.received.load() == transfer.contentLength) {
+        // The whole announced body came; the server only failed to close the connection after it
+        // (read to the close to notice a longer one).
+        response.outcome = HttpResponse::Outcome::Completed;
+    } else if (transfer.result == CURLE_OK && body && transfer.contentLength >= 0 &&
+               transfer.received.load() < transfer.contentLength) {
+        response.outcome = HttpResponse::Outcome::Failed;
+        response.error = QCoreApplication::translate("HttpClient", "The transfer was cut short after %1 of %2 bytes")
+                             .arg(transfer.received.load())
+                             .arg(transfer.contentLength);
     } else if (transfer.result == CURLE_OK) {
         response.outcome = HttpResponse::Outcome::Completed;
         transfer.receiver = nullptr;
@@ -310,6 +393,5 @@ HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, co
         response.outcome = HttpResponse::Outcome::Failed;
         response.error = describeFailure(transfer);
     }
-    busy_ = false;
     return response;
 }

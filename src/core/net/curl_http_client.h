@@ -3,6 +3,7 @@
 #include "core/net/http_client.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 // HttpClient on libcurl. The transfer runs on a worker thread while the calling thread spins a
@@ -13,7 +14,16 @@
 // touch it until get() returns and should show the count onData hands them instead.
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient();
+    // What keeps a hostile or broken server from holding a transfer forever or filling the disk.
+    struct Limits {
+        qint64 minimumRate = 1024;               // bytes per second, on average over each window
+        std::chrono::seconds rateWindow{60};     // ... or the transfer fails as too slow
+        qint64 maxUnannouncedBody = 256LL << 20; // a body without Content-Length
+        std::chrono::seconds stallTime{30};      // no data at all for this long: a timeout
+    };
+
+    CurlHttpClient() : CurlHttpClient(Limits()) {}
+    explicit CurlHttpClient(Limits limits);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient &) = delete;
     CurlHttpClient &operator=(const CurlHttpClient &) = delete;
@@ -25,6 +35,7 @@ public:
 private:
     HttpResponse run(const HttpRequest &request, QIODevice *body, const DataHandler &onData);
 
+    Limits limits_;
     std::atomic<bool> aborted_{false};
     bool busy_ = false;
     std::mutex multiMutex_;

@@ -73,7 +73,67 @@ bool copyDevice(QIODevice &from, QIODevice &to)
     }
 }
 
+// Passes the converters' messages on with the temporary file's name replaced by the
+// download's own, and keeps the last error as the entry's reason.
+class ConversionPrompts final : public UserPrompts {
+public:
+    ConversionPrompts(UserPrompts &inner, const QString &temporary, const QString &shown)
+        : inner_(inner), temporary_(temporary), shown_(shown)
+    {
+    }
+
+    void error(const QString &text) override { inner_.error(lastError = named(text)); }
+    void warning(const QString &text) override { inner_.warning(named(text)); }
+    void information(const QString &text) override { inner_.information(named(text)); }
+    bool confirm(const QString &text) override { return inner_.confirm(named(text)); }
+    Answer confirmAll(const QString &text) override { return inner_.confirmAll(named(text)); }
+    void searchResults(const QString &text) override { inner_.searchResults(named(text)); }
+
+    QString lastError;
+
+private:
+    QString named(QString text) const { return text.replace(temporary_, shown_); }
+
+    UserPrompts &inner_;
+    QString temporary_;
+    QString shown_;
+};
+
 } // namespace
+
+bool isPlainFileName(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(u'/') && !text.contains(u'\\') && text != QLatin1StringView(".") &&
+           text != QLatin1StringView("..") && !QDir::isAbsolutePath(text);
+}
+
+DataFileUpdateOutcome DataFileUpdateOutcome::of(const QList<DataFileEntry> &entries)
+{
+    DataFileUpdateOutcome outcome;
+    outcome.entries = entries;
+    for (const DataFileEntry &entry : entries) {
+        if (entry.status == DataFileStatus::Failed)
+            outcome.failed.append(entry.name);
+        else if (entry.status == DataFileStatus::Cancelled || entry.status == DataFileStatus::Pending)
+            outcome.cancelled = true;
+    }
+    outcome.success = outcome.failed.isEmpty() && !outcome.cancelled;
+    return outcome;
+}
+
+QString DataFileUpdateOutcome::message() const
+{
+    if (cancelled)
+        return tr("The update was not completed.");
+    if (success)
+        return tr("The update has been completed successfully. All files are up-to-date.");
+    QString message = tr("The update has not been completed successfully. One or more files may not be up-to-date.");
+    for (const DataFileEntry &entry : entries) {
+        if (entry.status == DataFileStatus::Failed)
+            message += u'\r' + entry.name + QStringLiteral(": ") + entry.reason;
+    }
+    return message;
+}
 
 QList<DataFileEntry> dataFileEntries(const QList<CheckListEntry> &updateList, const FlatFile &dataFileList)
 {
@@ -86,7 +146,9 @@ QList<DataFileEntry> dataFileEntries(const QList<CheckListEntry> &updateList, co
         entries.append({.name = item.text,
                         .source = bar < 0 ? value : value.left(bar),
                         .target = bar < 0 ? QString() : value.mid(bar + 1),
-                        .localFile = QString()});
+                        .localFile = QString(),
+                        .status = DataFileStatus::Pending,
+                        .reason = QString()});
     }
     return entries;
 }
@@ -97,9 +159,7 @@ DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QLis
     DataFileUpdateSettings settings;
     settings.entries = dataFileEntries(wanted, dataFileList);
     settings.commonDefFilesPath = commonDefFilesPath;
-    const DownloadProxy proxy = downloadProxy(options);
-    settings.proxyHost = proxy.host;
-    settings.proxyPort = proxy.port;
+    settings.proxy = downloadProxy(options);
     if (options.enableRepositoryMode)
         settings.repositoryFile = options.repositoryFile;
     return settings;
@@ -110,59 +170,74 @@ DataFileUpdate::DataFileUpdate(DataFileUpdateSettings settings, const Services &
 {
 }
 
+DataFileUpdate::~DataFileUpdate() = default;
+
 DataFileUpdateOutcome DataFileUpdate::run()
 {
-    DataFileUpdateOutcome outcome;
     running_ = true;
     progress_ = {};
+    downloads_.clear();
+    downloads_.resize(size_t(settings_.entries.size()));
     view_.showCancellable(true);
     showProgress(true);
 
-    for (DataFileEntry &entry : settings_.entries)
-        entry.size = remoteFileSize(entry);
-    if (!running_) {
-        outcome.cancelled = true;
-        return outcome;
-    }
-    for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
-        progress_.overallMaximum += entry.size;
-        if (entry.size == 0)
-            outcome.failed.append(entry.name);
-    }
-    outcome.success = outcome.failed.isEmpty();
-
     for (DataFileEntry &entry : settings_.entries) {
-        if (entry.size <= 0)
-            continue;
-        const QString name = sourceToFileName(entry.source, *services_.prompts);
-        entry.localFile = name.isEmpty() ? QString() : settings_.commonDefFilesPath + name;
-        if (entry.localFile.isEmpty() || !updateFileFromWeb(entry.source, entry.localFile, entry.size))
-            entry.size = 0;
-        else if (settings_.documentFileName == settings_.commonDefFilesPath + entry.target)
-            outcome.documentReplaced = true;
+        if (!running_)
+            break;
+        measure(entry);
+    }
+    if (!running_)
+        return cancelled();
+    for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
+        if (entry.status == DataFileStatus::Pending)
+            progress_.overallMaximum += entry.size;
+    }
+
+    for (qsizetype i = 0; i < settings_.entries.size() && running_; ++i) {
+        if (settings_.entries[i].status == DataFileStatus::Pending)
+            fetch(settings_.entries[i], downloads_[size_t(i)]);
     }
     progress_.overallPosition = progress_.overallMaximum;
     showProgress(false);
-    if (!running_) {
-        outcome.cancelled = true;
-        return outcome;
-    }
+    if (!running_)
+        return cancelled();
     running_ = false;
     view_.showCancellable(false);
 
-    if (progress_.overallMaximum > 0)
-        convertAndReload();
-
-    if (outcome.success) {
-        services_.prompts->information(tr("The update has been completed successfully. All files are up-to-date."));
-    } else {
-        QString message =
-            tr("The update has not been completed successfully. One or more files may not be up-to-date.");
-        for (const QString &name : std::as_const(outcome.failed))
-            message += u'\r' + name;
-        services_.prompts->error(message);
+    bool documentReplaced = false;
+    if (progress_.overallMaximum > 0) {
+        DataFileUpdateOutcome replaced;
+        convertAndReload(replaced);
+        documentReplaced = replaced.documentReplaced;
     }
+    downloads_.clear();
+
+    DataFileUpdateOutcome outcome = DataFileUpdateOutcome::of(settings_.entries);
+    outcome.documentReplaced = documentReplaced;
+    // The status row ends on a failure rather than on "-" when there was one.
+    for (auto entry = settings_.entries.crbegin(); entry != settings_.entries.crend(); ++entry) {
+        if (entry->status == DataFileStatus::Failed) {
+            view_.showStatus(failedText(entry->reason));
+            break;
+        }
+    }
+    if (outcome.success)
+        services_.prompts->information(outcome.message());
+    else
+        services_.prompts->error(outcome.message());
     return outcome;
+}
+
+DataFileUpdateOutcome DataFileUpdate::cancelled()
+{
+    running_ = false;
+    // Nothing fetched so far is put in place.
+    downloads_.clear();
+    for (DataFileEntry &entry : settings_.entries) {
+        if (entry.status == DataFileStatus::Pending)
+            entry.status = DataFileStatus::Cancelled;
+    }
+    return DataFileUpdateOutcome::of(settings_.entries);
 }
 
 void DataFileUpdate::cancel()
@@ -174,93 +249,152 @@ void DataFileUpdate::cancel()
 
 HttpRequest DataFileUpdate::request(const QString &url) const
 {
-    return HttpRequest{.url = url, .proxyHost = settings_.proxyHost, .proxyPort = settings_.proxyPort};
+    return HttpRequest{.url = url, .proxy = settings_.proxy};
 }
 
-qint64 DataFileUpdate::remoteFileSize(const DataFileEntry &entry)
+void DataFileUpdate::fail(DataFileEntry &entry, const QString &reason)
 {
-    if (!running_)
-        return 0;
+    entry.status = DataFileStatus::Failed;
+    entry.reason = withoutControlCharacters(reason);
+    view_.showStatus(failedText(entry.reason));
+}
+
+void DataFileUpdate::measure(DataFileEntry &entry)
+{
+    // A target is written in the common folder and nowhere else.
+    if (!entry.target.isEmpty() && !isPlainFileName(entry.target)) {
+        fail(entry, tr("\"%1\" is not a file name in the data folder.").arg(entry.target));
+        return;
+    }
     const QString &source = entry.source;
     if (isUrl(source)) {
         view_.showFile(source);
         view_.showStatus(gettingFileInformationText());
         const HttpResponse response = services_.http->head(request(source));
-        if (!response.completed())
-            return 0;
-        if (response.contentLength >= 0)
-            return response.contentLength;
-        const QString name = sourceToFileName(source, *services_.prompts);
-        const QFileInfo local(settings_.commonDefFilesPath + name);
-        return !name.isEmpty() && local.isFile() ? local.size() : kUnknownRemoteSize;
+        if (response.outcome == HttpResponse::Outcome::Aborted)
+            return;
+        if (!response.completed()) {
+            fail(entry, response.failureReason());
+            return;
+        }
+        if (response.contentLength >= 0) {
+            entry.size = response.contentLength;
+        } else {
+            const QString name = sourceToFileName(source, *services_.prompts);
+            const QFileInfo local(settings_.commonDefFilesPath + name);
+            entry.size = !name.isEmpty() && local.isFile() ? local.size() : kUnknownRemoteSize;
+        }
+        if (entry.size == 0)
+            fail(entry, tr("The server announces an empty file."));
+        return;
     }
-    if (isUncPath(source))
-        return std::max<qint64>(networkFileSize(source), 0);
-    services_.prompts->error(invalidSourceMessage(source));
-    return 0;
+    if (isUncPath(source)) {
+        entry.size = networkFileSize(source);
+        if (entry.size < 0)
+            fail(entry, tr("The file cannot be read."));
+        else if (entry.size == 0)
+            fail(entry, tr("The file is empty."));
+        return;
+    }
+    const QString message = invalidSourceMessage(source);
+    services_.prompts->error(message);
+    fail(entry, message);
 }
 
-bool DataFileUpdate::updateFileFromWeb(const QString &source, const QString &localFile, qint64 expectedSize)
+void DataFileUpdate::fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile> &download)
 {
-    if (!running_)
-        return false;
-    // Removed when this returns: the content is copied onto the local file, never moved away.
-    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/TSYXXXXXX"));
-    if (!temporary.open()) {
-        view_.showStatus(tr("Failed: ") + temporary.errorString());
-        return false;
+    const QString &source = entry.source;
+    const QString name = sourceToFileName(source, *services_.prompts);
+    if (name.isEmpty()) {
+        fail(entry, invalidSourceMessage(source));
+        return;
+    }
+    entry.localFile = settings_.commonDefFilesPath + name;
+    if (converterFor(name) && entry.target.isEmpty()) {
+        fail(entry, tr("No definition file is named to convert \"%1\" into.").arg(name));
+        return;
+    }
+    auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/TSYXXXXXX"));
+    if (!temporary->open()) {
+        fail(entry, temporary->errorString());
+        return;
     }
     view_.showFile(source);
     const bool web = isUrl(source);
-    view_.showStatus(web ? downloadingFileText(settings_.proxyHost, settings_.proxyPort) : downloadingFileText());
+    view_.showStatus(web ? downloadingFileText(settings_.proxy) : downloadingFileText());
     progress_.filePosition = 0;
-    progress_.fileMaximum = expectedSize;
+    progress_.fileMaximum = entry.size;
     showProgress(false);
-    if (expectedSize < 1)
-        return false;
 
-    bool fetched = false;
     if (web) {
-        const HttpResponse response = services_.http->get(request(source), temporary, [this](qint64 received) {
+        const HttpResponse response = services_.http->get(request(source), *temporary, [this](qint64 received) {
             advanceFile(received);
             showProgress(progress_.overallMaximum > 0);
         });
         advanceFile(response.received);
         showProgress(true);
-        fetched = response.completed();
-        if (!fetched && response.outcome != HttpResponse::Outcome::Aborted)
-            view_.showStatus(response.failureText());
+        if (response.outcome == HttpResponse::Outcome::Aborted)
+            return;
+        if (!response.completed()) {
+            fail(entry, response.failureReason());
+            return;
+        }
     } else {
         showProgress(true);
-        fetched = copyFromShare(source, temporary.fileName());
+        QString reason;
+        if (!copyFromShare(source, temporary->fileName(), &reason)) {
+            if (running_)
+                fail(entry, reason);
+            return;
+        }
     }
     progress_.filePosition = progress_.fileMaximum;
     showProgress(false);
-    if (!fetched || !temporary.flush())
-        return false;
-
-    if (fileSha256(temporary.fileName()) == fileSha256(localFile) || temporary.size() == 0)
-        return false;
-    temporary.seek(0);
-    if (!replaceLocalFile(temporary, localFile))
-        return false;
-    if (!settings_.repositoryFile.isEmpty() && localFile.endsWith(QLatin1StringView(".xml")))
-        updateRepositoryFromXmlFile(localFile, settings_.repositoryFile, false, services_);
-    return true;
+    if (!temporary->flush()) {
+        fail(entry, temporary->errorString());
+        return;
+    }
+    if (temporary->size() == 0) {
+        fail(entry, tr("The file received is empty."));
+        return;
+    }
+    if (fileSha256(temporary->fileName()) == fileSha256(entry.localFile)) {
+        entry.status = DataFileStatus::Unchanged;
+        return;
+    }
+    download = std::move(temporary);
 }
 
-bool DataFileUpdate::replaceLocalFile(QIODevice &fetched, const QString &localFile)
+void DataFileUpdate::install(DataFileEntry &entry, QTemporaryFile &download, DataFileUpdateOutcome &outcome)
 {
+    // The definition file first: should this stop half way, the previous download stays, so
+    // the next update finds the file changed and converts it again.
+    if (const Converter convert = converterFor(QFileInfo(entry.localFile).fileName())) {
+        view_.showFile(entry.localFile);
+        ConversionPrompts prompts(*services_.prompts, download.fileName(), entry.localFile);
+        if (!convert(download.fileName(), settings_.commonDefFilesPath + entry.target, true, prompts,
+                     keepWindowResponsive_)) {
+            fail(entry, prompts.lastError.isEmpty() ? tr("The conversion wrote nothing.") : prompts.lastError);
+            return;
+        }
+    }
     QString reason;
-    if (replaceFileWith(
-            localFile, [&fetched](QIODevice &device) { return copyDevice(fetched, device); }, Backup::CopyExisting,
-            &reason))
-        return true;
-    services_.prompts->error(fileWriteErrorMessage(localFile, reason));
-    return false;
+    if (!download.seek(0) ||
+        !replaceFileWith(
+            entry.localFile, [&download](QIODevice &device) { return copyDevice(download, device); },
+            Backup::CopyExisting, &reason)) {
+        services_.prompts->error(fileWriteErrorMessage(entry.localFile, reason));
+        fail(entry, reason);
+        return;
+    }
+    entry.status = DataFileStatus::Fetched;
+    if (!settings_.repositoryFile.isEmpty() && entry.localFile.endsWith(QLatin1StringView(".xml")))
+        updateRepositoryFromXmlFile(entry.localFile, settings_.repositoryFile, false, services_);
+    if (settings_.documentFileName == settings_.commonDefFilesPath + entry.target)
+        outcome.documentReplaced = true;
 }
 
-bool DataFileUpdate::copyFromShare(const QString &source, const QString &destination)
+bool DataFileUpdate::copyFromShare(const QString &source, const QString &destination, QString *reason)
 {
     const NetworkCopy copy = copyNetworkFile(source, destination, [this](qint64 copied) {
         view_.keepResponsive();
@@ -270,22 +404,30 @@ bool DataFileUpdate::copyFromShare(const QString &source, const QString &destina
         showProgress(progress_.overallMaximum > 0);
         return true;
     });
-    return copy == NetworkCopy::Completed;
+    switch (copy) {
+    case NetworkCopy::Completed:
+        return true;
+    case NetworkCopy::SourceUnreadable:
+        *reason = tr("The file cannot be read.");
+        break;
+    case NetworkCopy::WriteFailed:
+        *reason = tr("The copy cannot be written to the temporary folder.");
+        break;
+    case NetworkCopy::Stopped:
+        break;
+    }
+    return false;
 }
 
-void DataFileUpdate::convertAndReload()
+void DataFileUpdate::convertAndReload(DataFileUpdateOutcome &outcome)
 {
     view_.showConverting();
     view_.showStatus(tr("Converting file"));
-    for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
-        if (entry.size <= 0)
-            continue;
-        const Converter convert = converterFor(QFileInfo(entry.localFile).fileName());
-        if (!convert)
-            continue;
-        view_.showFile(entry.localFile);
-        convert(entry.localFile, settings_.commonDefFilesPath + entry.target, true, *services_.prompts,
-                keepWindowResponsive_);
+    for (qsizetype i = 0; i < settings_.entries.size(); ++i) {
+        if (std::unique_ptr<QTemporaryFile> &download = downloads_[size_t(i)]) {
+            install(settings_.entries[i], *download, outcome);
+            download.reset();
+        }
     }
     view_.showFile(QStringLiteral("-"));
     view_.showStatus(QStringLiteral("-"));
@@ -293,7 +435,8 @@ void DataFileUpdate::convertAndReload()
     if (!definitionFiles_)
         return;
     for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
-        FlatFile *inUse = entry.size > 0 ? definitionFileFor(*definitionFiles_, entry.target) : nullptr;
+        FlatFile *inUse =
+            entry.status == DataFileStatus::Fetched ? definitionFileFor(*definitionFiles_, entry.target) : nullptr;
         if (inUse && inUse->count() > 0)
             inUse->initialize();
     }

@@ -8,18 +8,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 struct CheckListEntry;
 struct Options;
 struct DefinitionFiles;
 class FlatFile;
+class QTemporaryFile;
+
+// How an entry ended. Pending only while the update runs.
+enum class DataFileStatus {
+    Pending,
+    Fetched,   // a new content is in place (and converted where one applies)
+    Unchanged, // the same content as the previous download
+    Failed,    // see the entry's reason
+    Cancelled,
+};
 
 // One data file to refresh: where it comes from and the definition file it keeps current.
 struct DataFileEntry {
     QString name;      // the key in the data-file list
     QString source;    // a web address or a network path
     QString target;    // a file name in the common folder; empty for a file used as fetched
-    qint64 size = 0;   // expected bytes; 0 marks an entry that failed or turned out unchanged
+    qint64 size = 0;   // expected bytes, once measured
     QString localFile; // where the fetched file is kept, once known
+    DataFileStatus status = DataFileStatus::Pending;
+    QString reason; // why it failed
 };
 
 // The checked entries of the update list, in list order, with their data-file list values
@@ -56,8 +71,7 @@ public:
 struct DataFileUpdateSettings {
     QList<DataFileEntry> entries;
     QString commonDefFilesPath; // ends with a separator
-    QString proxyHost;          // empty: direct
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
     QString repositoryFile;   // fetched ".xml" files are folded into it; empty: repository mode off
     QString documentFileName; // the open document, to tell when it was replaced
 };
@@ -67,12 +81,22 @@ struct DataFileUpdateSettings {
 DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QList<CheckListEntry> &wanted,
                                               const FlatFile &dataFileList, const QString &commonDefFilesPath);
 
+// Everything here derives from the entries' statuses.
 struct DataFileUpdateOutcome {
     bool cancelled = false;
-    bool success = false;          // every entry's size was known
-    QStringList failed;            // the names of the entries whose size was not
+    bool success = false;          // no entry failed and none was cancelled
+    QStringList failed;            // the names of the failed entries, in order
     bool documentReplaced = false; // the open document was the target of a replaced file
+    QList<DataFileEntry> entries;
+
+    static DataFileUpdateOutcome of(const QList<DataFileEntry> &entries);
+    // The message box text: success, or the failure with one line per failed entry, "name:
+    // reason", the lines joined with carriage returns.
+    QString message() const;
 };
+
+// Whether text names a file right in a folder: not empty, no separator, not "." or "..".
+bool isPlainFileName(const QString &text);
 
 // Fetches the data files of the entries into the common folder, compares them with the
 // previous downloads, converts the registries into definition files, reloads the definition
@@ -81,6 +105,7 @@ struct DataFileUpdateOutcome {
 class DataFileUpdate {
 public:
     DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view);
+    ~DataFileUpdate();
 
     // The definition files the editor has loaded; those in use are reloaded when replaced.
     void setDefinitionFiles(DefinitionFiles *files) { definitionFiles_ = files; }
@@ -95,11 +120,13 @@ public:
     const QList<DataFileEntry> &entries() const { return settings_.entries; }
 
 private:
-    qint64 remoteFileSize(const DataFileEntry &entry);
-    bool updateFileFromWeb(const QString &source, const QString &localFile, qint64 expectedSize);
-    bool replaceLocalFile(QIODevice &fetched, const QString &localFile);
-    bool copyFromShare(const QString &source, const QString &destination);
-    void convertAndReload();
+    void measure(DataFileEntry &entry);
+    void fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile> &download);
+    void fail(DataFileEntry &entry, const QString &reason);
+    void install(DataFileEntry &entry, QTemporaryFile &download, DataFileUpdateOutcome &outcome);
+    bool copyFromShare(const QString &source, const QString &destination, QString *reason);
+    void convertAndReload(DataFileUpdateOutcome &outcome);
+    DataFileUpdateOutcome cancelled();
     HttpRequest request(const QString &url) const;
     void advanceFile(qint64 position);
     void showProgress(bool withTransferText);
@@ -110,5 +137,7 @@ private:
     DefinitionFiles *definitionFiles_ = nullptr;
     KeepWindowResponsiveHook keepWindowResponsive_;
     DataFileProgress progress_;
+    // The new downloads, by entry, held until they are converted and put in place.
+    std::vector<std::unique_ptr<QTemporaryFile>> downloads_;
     bool running_ = false;
 };

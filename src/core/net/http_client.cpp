@@ -2,17 +2,40 @@
 
 #include <QCoreApplication>
 
-QString HttpResponse::failureText() const
+QString HttpResponse::failureReason() const
 {
-    const QString failed = QCoreApplication::translate("HttpClient", "Failed: ");
     switch (outcome) {
     case Outcome::HttpError:
-        return failed + QString::number(statusCode) + u' ' + reasonPhrase;
+        return withoutControlCharacters(QString::number(statusCode) + u' ' + reasonPhrase).trimmed();
     case Outcome::Failed:
-        return failed + error;
+        return withoutControlCharacters(error);
     case Outcome::Completed:
     case Outcome::Aborted:
         break;
     }
     return QString();
+}
+
+QString HttpResponse::failureText() const
+{
+    const QString reason = failureReason();
+    return reason.isEmpty() ? QString() : failedText(reason);
+}
+
+QString failedText(const QString &reason)
+{
+    return QCoreApplication::translate("HttpClient", "Failed: ") + reason;
+}
+
+QString withoutControlCharacters(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            clean += u' ';
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            clean += c;
+    }
+    return clean;
 }

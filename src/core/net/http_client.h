@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/options.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,8 +11,7 @@ class QIODevice;
 // One request to one absolute URL.
 struct HttpRequest {
     QString url;
-    QString proxyHost; // empty: a direct connection
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
 };
 
 struct HttpResponse {
@@ -28,10 +29,19 @@ struct HttpResponse {
     QString error;             // why a Failed transfer failed
 
     bool completed() const { return outcome == Outcome::Completed; }
-    // What a status line shows after a failure: "Failed: 404 Not Found" for an HTTP error,
-    // "Failed: " and the reason for a transfer that got no answer; empty otherwise.
+    // Why it failed: "404 Not Found" for an HTTP error, the transfer's reason for one that got
+    // no answer; empty otherwise.
+    QString failureReason() const;
+    // What a status line shows after a failure: "Failed: " and the reason; empty otherwise.
     QString failureText() const;
 };
+
+// "Failed: " and the reason, as every transfer status row shows a failure.
+QString failedText(const QString &reason);
+
+// Server texts (reason phrases, curl's details quoting them) reach terminals and labels:
+// control characters, escape sequences among them, become nothing, tabs and breaks a space.
+QString withoutControlCharacters(const QString &text);
 
 // HEAD and GET over HTTP and HTTPS. A request blocks its caller until it is complete, but the
 // caller's event loop keeps running meanwhile, so labels, timers and a Cancel button stay

@@ -9,12 +9,13 @@ QString gettingFileInformationText()
     return QCoreApplication::translate("Transfer", "Getting file information");
 }
 
-QString downloadingFileText(const QString &proxyHost, const QString &proxyPort)
+QString downloadingFileText(const DownloadProxy &proxy)
 {
-    if (proxyHost.isEmpty())
+    if (proxy.isNone())
         return QCoreApplication::translate("Transfer", "Downloading file");
     return QCoreApplication::translate("Transfer", "Downloading file using proxy server (%1:%2)")
-        .arg(proxyHost, proxyPort);
+        .arg(proxy.host())
+        .arg(proxy.port());
 }
 
 QString transferText(qint64 position, qint64 maximum)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/options.h"
+
 #include <QString>
 
 // The texts of the transfer windows (data-file update, installer download). Sizes are in
@@ -9,7 +11,7 @@
 QString gettingFileInformationText();
 // The status while a file is fetched: "Downloading file", or with a proxy host
 // "Downloading file using proxy server (host:port)".
-QString downloadingFileText(const QString &proxyHost = QString(), const QString &proxyPort = QString());
+QString downloadingFileText(const DownloadProxy &proxy = DownloadProxy());
 
 // "12 KB of 1,024 KB (1%)"
 QString transferText(qint64 position, qint64 maximum);

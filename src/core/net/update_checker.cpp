@@ -56,7 +56,7 @@ QString withLineFeeds(QString text)
 
 HttpRequest UpdateSettings::request(const QString &url) const
 {
-    return HttpRequest{.url = url, .proxyHost = proxyAddress, .proxyPort = proxyPort};
+    return HttpRequest{.url = url, .proxy = proxy};
 }
 
 FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSettings &settings,
@@ -163,9 +163,8 @@ bool installerMatches(const QString &fileName, const UpdateInfo &info, HashType 
             return false;
         break;
     }
-    if (type == HashType::Sha256 || !info.sha256Hash.isEmpty())
-        return matches(HashType::Sha256, info.sha256Hash);
-    return true;
+    // Without a published SHA-256 nothing vouches for the file, whatever else matched.
+    return !info.sha256Hash.trimmed().isEmpty() && matches(HashType::Sha256, info.sha256Hash.trimmed());
 }
 
 InstallerTarget::InstallerTarget(const QString &fileName) : fileName_(fileName) {}

@@ -18,8 +18,7 @@ struct UpdateSettings {
     QString updatePageUrl; // the page offered when the file names none
     QString version;       // the program's own, as updateVersionText writes it
     QString applicationName = runningApplicationName();
-    QString proxyAddress; // empty: a direct connection
-    QString proxyPort = QStringLiteral("80");
+    DownloadProxy proxy;
     HashType hashType = HashType::None;
 
     HttpRequest request(const QString &url) const;
@@ -68,9 +67,9 @@ private:
 
 // The digest of a file as lower-case hex digits; empty when it cannot be read or for None.
 QString fileDigest(const QString &fileName, HashType type);
-// Whether the installer matches the advertised digest of the chosen kind, and always the
-// advertised SHA-256 when there is one: a download with a published digest is never run
-// unchecked.
+// Whether the installer matches the advertised digest of the chosen kind and the advertised
+// SHA-256. Without a SHA-256 (missing or empty) it never matches: an installer is run only
+// when verified.
 bool installerMatches(const QString &fileName, const UpdateInfo &info, HashType type);
 
 // The file a downloaded installer is saved as: in "Downloaded Installations" of the user's

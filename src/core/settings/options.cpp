@@ -224,7 +224,9 @@ DownloadProxy downloadProxy(const Options &options)
 {
     if (!options.useProxyServer)
         return DownloadProxy();
-    return DownloadProxy{.host = options.proxyAddress, .port = options.proxyPort};
+    bool ok = false;
+    const uint port = options.proxyPort.trimmed().toUInt(&ok);
+    return DownloadProxy(options.proxyAddress, ok && port > 0 && port < 65536 ? quint16(port) : quint16(80));
 }
 
 QString loadDefFilesPath(const RegistrySettings &registry)

@@ -36,12 +36,25 @@ struct Options {
     friend bool operator==(const Options &, const Options &) = default;
 };
 
-// The proxy downloads go through: the options' when "Use proxy server for web update" is
-// checked, else none (a direct connection, port "80").
-struct DownloadProxy {
-    QString host; // empty: direct
-    QString port = QStringLiteral("80");
+// The proxy downloads go through, or none: a direct connection.
+class DownloadProxy {
+public:
+    DownloadProxy() = default; // none
+    DownloadProxy(const QString &host, quint16 port) : host_(host.trimmed()), port_(host_.isEmpty() ? 0 : port) {}
+
+    bool isNone() const { return host_.isEmpty(); }
+    QString host() const { return host_; }
+    quint16 port() const { return port_; } // 0 for none
+
+    friend bool operator==(const DownloadProxy &, const DownloadProxy &) = default;
+
+private:
+    QString host_;
+    quint16 port_ = 0;
 };
+
+// The options' proxy when "Use proxy server for web update" is checked and an address is
+// given, else none. A port that is no number from 1 to 65535 is 80.
 DownloadProxy downloadProxy(const Options &options);
 
 // The values a first run starts with. The system's defaults come from the environment (mail

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -84,6 +85,14 @@ bool UpdateDownloadWindow::download()
         done = false;
 
     bool reported = cancelled;
+    if (done && info_.sha256Hash.trimmed().isEmpty()) {
+        // Nothing to check it against: kept for the user to judge, never started.
+        prompts.warning(tr("The downloaded file cannot be verified: the update information gives no SHA-256 "
+                           "digest. It has not been started.\rIt was saved as \"%1\".")
+                            .arg(QDir::toNativeSeparators(target_.path())));
+        downloading_ = false;
+        return false;
+    }
     if (done && !installerMatches(target_.path(), info_, context_.settings.hashType)) {
         prompts.error(tr("The downloaded file is corrupted."));
         done = false;
@@ -111,7 +120,7 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
         panel_->setStatus(head.failureText());
         return false;
     }
-    panel_->setStatus(downloadingFileText(request.proxyHost, request.proxyPort));
+    panel_->setStatus(downloadingFileText(request.proxy));
     if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize))
         return false;
 

@@ -17,6 +17,8 @@ int show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const 
 {
     QMessageBox box(icon, caption, boxText(text), buttons, parent);
     box.setDefaultButton(defaultButton);
+    // Messages quote file names and server texts, which must never render as markup.
+    box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
 

@@ -27,6 +27,8 @@ TransferPanel::TransferPanel(const Captions &captions, std::function<std::pair<q
     const auto addRow = [this, layout](const QString &caption, const char *name, const QString &initial) {
         auto *value = new QLabel(initial, this);
         value->setObjectName(QString::fromLatin1(name));
+        // Server texts land here: never rich text.
+        value->setTextFormat(Qt::PlainText);
         value->setMinimumWidth(kValueWidth);
         layout->addRow(caption, value);
         return value;

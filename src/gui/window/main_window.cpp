@@ -394,9 +394,7 @@ Options MainWindow::loadOptions() const
 RepositoryReset MainWindow::activateOptions()
 {
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
-    const DownloadProxy proxy = downloadProxy(options_);
-    updateChecker_->settings().proxyAddress = proxy.host;
-    updateChecker_->settings().proxyPort = proxy.port;
+    updateChecker_->settings().proxy = downloadProxy(options_);
     if (options_.rememberColumnsSize)
         getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
     else
@@ -465,6 +463,8 @@ void MainWindow::updateDataFiles()
     dataFileUpdateWindow_ = nullptr;
     window->deleteLater();
     setNetworkBusy(false);
+    // A fetched dataset folded into the repository left its step in the status bar.
+    updateStatusBar();
 }
 
 void MainWindow::addRecentFile(const QString &fileName)

@@ -3,12 +3,15 @@
 #include "core/refdata/definition_files.h"
 #include "core/settings/registry_settings.h"
 #include "support/fake_http_client.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +60,12 @@ public:
 
 class DataFileUpdateTest : public ::testing::Test {
 protected:
-    DataFileUpdateTest() { settings.commonDefFilesPath = folder.path(QString()) + u'/'; }
+    DataFileUpdateTest()
+    {
+        settings.commonDefFilesPath = folder.path(QString()) + u'/';
+        // A temporary folder of its own: leftovers are this test's alone.
+        environment.set("TMPDIR", temporary.path(QString()).toUtf8().constData());
+    }
 
     DataFileUpdateOutcome run(const QList<DataFileEntry> &entries)
     {
@@ -72,6 +80,8 @@ protected:
     static QStringList leftovers() { return QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files); }
 
     TestFolder folder;
+    TestFolder temporary;
+    ScopedEnvironment environment;
     ScriptedPrompts prompts;
     FixedClock clock;
     FakeHttpClient http;
@@ -152,21 +162,119 @@ TEST_F(DataFileUpdateTest, AChangedFileKeepsABackupOfThePreviousDownload)
     EXPECT_EQ(TestFolder::read(common(QStringLiteral("list.~def"))), "old");
 }
 
-TEST_F(DataFileUpdateTest, FailuresAreListedOnlyWhenTheSizeWasNotKnown)
+// Each way an entry can end: its status and reason, what the status row said, what is left on
+// disk and whether anything was written outside the folder.
+TEST(DataFileUpdateOutcomes, EveryEntryEndsWithAStatusAndAFailureSaysWhy)
 {
-    folder.write(QStringLiteral("gone.txt"), "previous");
-    http.serve(QStringLiteral("https://x/missing.txt"), FakeHttpClient::status(404, QStringLiteral("Not Found")));
-    http.serve(QStringLiteral("https://x/gone.txt"), answer("abc", true, "Connection reset by peer"));
-    const DataFileUpdateOutcome outcome = run({entry("Missing", QStringLiteral("https://x/missing.txt")),
-                                               entry("Nowhere", QStringLiteral("ftp.example/file.txt")),
-                                               entry("Dropped", QStringLiteral("https://x/gone.txt"))});
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.failed, (QStringList{QStringLiteral("Missing"), QStringLiteral("Nowhere")}));
-    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("\"ftp.example/file.txt\" is an invalid source."),
-                                            kFailure + QStringLiteral("\rMissing\rNowhere")}));
-    // The dropped transfer says why and leaves the previous download alone.
-    EXPECT_TRUE(view.statuses.contains(QStringLiteral("Failed: Connection reset by peer")));
-    EXPECT_EQ(TestFolder::read(common(QStringLiteral("gone.txt"))), "previous");
+    const QString url = QStringLiteral("https://x/bootp-dhcp-parameters.txt");
+    const QByteArray registry = TestFolder::read(fixturePath(QStringLiteral("refdata/bootp-dhcp-parameters.txt")));
+    FakeHttpClient::Answer headOkGetFails = answer("new", true, "Connection reset by peer");
+    FakeHttpClient::Answer controlPhrase = FakeHttpClient::status(404, QStringLiteral("\x1b[2JNot\x07 Found\x9b"));
+    struct Case {
+        const char *name;
+        FakeHttpClient::Answer served;
+        const char *target;
+        QByteArray previous; // the previous download; empty: none
+        DataFileStatus status;
+        const char *reason;      // the entry's reason, also in the status row and the outcome
+        QByteArray keptDownload; // the local file afterwards
+        bool definitionWritten;
+    };
+    const Case cases[] = {
+        {"size request fails", FakeHttpClient::status(404, QStringLiteral("Not Found")), "DHCPOptions.def", "old",
+         DataFileStatus::Failed, "404 Not Found", "old", false},
+        {"download fails after a good size request", headOkGetFails, "DHCPOptions.def", "old", DataFileStatus::Failed,
+         "Connection reset by peer", "old", false},
+        {"server text with control characters", controlPhrase, "DHCPOptions.def", "", DataFileStatus::Failed,
+         "404 [2JNot Found", "", false},
+        {"target leaves the folder", answer(registry), "../outside.def", "", DataFileStatus::Failed,
+         "\"../outside.def\" is not a file name in the data folder.", "", false},
+        {"absolute target", answer(registry), "/tmp/abs.def", "", DataFileStatus::Failed,
+         "\"/tmp/abs.def\" is not a file name in the data folder.", "", false},
+        {"no target for a conversion", answer(registry), "", "", DataFileStatus::Failed,
+         "No definition file is named to convert \"bootp-dhcp-parameters.txt\" into.", "", false},
+        {"conversion writes nothing", answer("no registry here\n"), "DHCPOptions.def", "old", DataFileStatus::Failed,
+         "holds no rows", "old", false},
+        {"empty download", answer("", false), "DHCPOptions.def", "old", DataFileStatus::Failed,
+         "The file received is empty.", "old", false},
+        {"fetched and converted", answer(registry), "DHCPOptions.def", "old", DataFileStatus::Fetched, "", registry,
+         true},
+        {"unchanged", answer(registry), "DHCPOptions.def", registry, DataFileStatus::Unchanged, "", registry, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        TestFolder temporary;
+        ScopedEnvironment environment;
+        environment.set("TMPDIR", temporary.path(QString()).toUtf8().constData());
+        ScriptedPrompts prompts;
+        FixedClock clock;
+        FakeHttpClient http;
+        RecordingView view;
+        http.serve(url, c.served);
+        const QString common = folder.path(QStringLiteral("common")) + u'/';
+        folder.write(QStringLiteral("common/.keep"), "");
+        if (!c.previous.isEmpty())
+            folder.write(QStringLiteral("common/bootp-dhcp-parameters.txt"), c.previous);
+        DataFileUpdateSettings settings;
+        settings.commonDefFilesPath = common;
+        settings.entries = {entry("E", url, c.target)};
+
+        const DataFileUpdateOutcome outcome =
+            DataFileUpdate(settings, Services{.prompts = &prompts, .clock = &clock, .http = &http}, view).run();
+
+        ASSERT_EQ(outcome.entries.size(), 1);
+        const DataFileEntry &ended = outcome.entries[0];
+        EXPECT_EQ(ended.status, c.status);
+        const bool failed = c.status == DataFileStatus::Failed;
+        EXPECT_EQ(outcome.success, !failed);
+        EXPECT_EQ(outcome.failed, failed ? QStringList{QStringLiteral("E")} : QStringList());
+        if (failed) {
+            const QString reason = QString::fromUtf8(c.reason);
+            EXPECT_TRUE(ended.reason.contains(reason)) << ended.reason.toStdString();
+            EXPECT_TRUE(std::any_of(view.statuses.cbegin(), view.statuses.cend(), [&](const QString &s) {
+                return s == QStringLiteral("Failed: ") + ended.reason;
+            })) << view.statuses.join(u'|').toStdString();
+            EXPECT_EQ(prompts.texts().last(), kFailure + QStringLiteral("\rE: ") + ended.reason);
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{kSuccess});
+        }
+        EXPECT_EQ(TestFolder::read(common + QStringLiteral("bootp-dhcp-parameters.txt")), c.keptDownload);
+        EXPECT_EQ(QFileInfo::exists(common + QStringLiteral("DHCPOptions.def")), c.definitionWritten);
+        // Nothing outside the folder, nothing left in the temporary folder.
+        EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("common")});
+        EXPECT_EQ(QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        for (const QChar ch : ended.reason)
+            EXPECT_NE(ch.category(), QChar::Other_Control) << int(ch.unicode());
+    }
+}
+
+TEST_F(DataFileUpdateTest, AFailedConversionKeepsThePreviousDownloadSoTheNextRunConvertsAgain)
+{
+    folder.write(QStringLiteral("bootp-dhcp-parameters.txt"), "previous");
+    http.serve(kDhcpUrl, QByteArray("not a registry\n"));
+    const DataFileEntry dhcp = entry("DHCP", kDhcpUrl, "DHCPOptions.def");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const DataFileUpdateOutcome outcome = run({dhcp});
+        // Never "unchanged": the conversion is tried again until it has written its file.
+        EXPECT_EQ(outcome.entries[0].status, DataFileStatus::Failed);
+        EXPECT_EQ(TestFolder::read(common(QStringLiteral("bootp-dhcp-parameters.txt"))), "previous");
+        // The converter's message names the download, not a temporary file.
+        EXPECT_TRUE(prompts.texts().first().contains(common(QStringLiteral("bootp-dhcp-parameters.txt"))))
+            << prompts.texts().first().toStdString();
+        prompts = ScriptedPrompts();
+    }
+}
+
+TEST_F(DataFileUpdateTest, AnInvalidSourceIsAFailureWithItsMessage)
+{
+    const DataFileUpdateOutcome outcome = run({entry("Nowhere", QStringLiteral("ftp.example/file.txt"))});
+    EXPECT_EQ(outcome.failed, QStringList{QStringLiteral("Nowhere")});
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("\"ftp.example/file.txt\" is an invalid source."),
+                           kFailure + QStringLiteral("\rNowhere: \"ftp.example/file.txt\" is an invalid source.")}));
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
@@ -182,13 +290,11 @@ TEST_F(DataFileUpdateTest, AnUnannouncedLengthUsesThePreviousDownloadOrFourMegab
 
 TEST_F(DataFileUpdateTest, TheProxyIsUsedAndNamedInTheStatus)
 {
-    settings.proxyHost = QStringLiteral("proxy.lan");
-    settings.proxyPort = QStringLiteral("3128");
+    settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     http.serve(QStringLiteral("http://x/a.txt"), QByteArray("abc"));
     run({entry("A", QStringLiteral("http://x/a.txt"))});
     ASSERT_EQ(http.requests.size(), 2);
-    EXPECT_EQ(http.requests[1].request.proxyHost, u"proxy.lan");
-    EXPECT_EQ(http.requests[1].request.proxyPort, u"3128");
+    EXPECT_EQ(http.requests[1].request.proxy, DownloadProxy(QStringLiteral("proxy.lan"), 3128));
     EXPECT_TRUE(view.statuses.contains(QStringLiteral("Downloading file using proxy server (proxy.lan:3128)")));
 }
 

@@ -190,19 +190,16 @@ TEST_F(CurlHttpClientTest, GoesThroughTheProxyItIsGiven)
 {
     LoopbackServer proxy;
     proxy.serve("/file", "through the proxy");
-    const QString port = QString::number(proxy.port());
+    const DownloadProxy through(QStringLiteral("127.0.0.1"), proxy.port());
 
-    const Download plain = download(client_, {.url = QStringLiteral("http://updates.invalid/file"),
-                                              .proxyHost = QStringLiteral("127.0.0.1"),
-                                              .proxyPort = port});
+    const Download plain = download(client_, {.url = QStringLiteral("http://updates.invalid/file"), .proxy = through});
     EXPECT_EQ(plain.response.outcome, Outcome::Completed) << plain.response.error.toStdString();
     EXPECT_EQ(plain.body, "through the proxy");
     EXPECT_EQ(proxy.lastRequest().requestLine, "GET http://updates.invalid/file HTTP/1.0");
 
     // HTTPS through a proxy is a tunnel; the server at its end holds a certificate for localhost.
-    const Download tunnelled = download(client_, {.url = QStringLiteral("https://localhost:8443/file"),
-                                                  .proxyHost = QStringLiteral("127.0.0.1"),
-                                                  .proxyPort = port});
+    const Download tunnelled =
+        download(client_, {.url = QStringLiteral("https://localhost:8443/file"), .proxy = through});
     EXPECT_EQ(tunnelled.response.outcome, Outcome::Completed) << tunnelled.response.error.toStdString();
     EXPECT_EQ(tunnelled.body, "through the proxy");
     const QList<LoopbackServer::Request> requests = proxy.requests();
@@ -314,3 +311,62 @@ TEST_F(CurlHttpClientTest, ReportsProgressOnTheCallersThreadWhileItsTimersKeepFi
 }
 
 } // namespace
+
+// Servers that would keep a transfer alive forever, fill the disk, downgrade the connection or
+// write to the terminal: each is cut off with a reason, and what came is not taken as the body.
+TEST_F(CurlHttpClientTest, HostileServersAreCutOffWithAReason)
+{
+    CurlHttpClient client({.minimumRate = 1024, .rateWindow = 1s, .maxUnannouncedBody = 10'000});
+    LoopbackServer plain;
+    plain.serve("/file", "plain text");
+    LoopbackServer secure(Kind::Https);
+    secure.serve("/down", {.status = 302, .reasonPhrase = "Found", .location = plain.url("/file").toLatin1()});
+    secure.serve("/ftp", {.status = 302, .reasonPhrase = "Found", .location = "ftp://127.0.0.1:1/x.txt"});
+    plain.serve("/liebig", {.body = bytes(5000), .announcedLength = 1000});
+    plain.serve("/huge", {.body = bytes(50'000), .announceLength = false});
+    plain.serve("/trickle", {.body = bytes(400), .chunkSize = 1, .chunkDelay = 25ms}); // ten seconds in all
+    plain.serve("/ansi", {.status = 404, .reasonPhrase = "\x1b[2J\x1b]0;pwned\x07 Gone\x9b", .body = "x"});
+    plain.serve("/headok", {.body = "fine", .getStatus = 404, .getReasonPhrase = "Not Found"});
+
+    struct Case {
+        const char *name;
+        QString url;
+        Outcome outcome;
+        const char *says; // in the error, or the reason phrase of an HTTP error
+    };
+    const Case cases[] = {
+        {"body longer than announced", plain.url("/liebig"), Outcome::Failed, "more than the 1000 bytes"},
+        {"unannounced body over the limit", plain.url("/huge"), Outcome::Failed, "without announcing a length"},
+        {"trickle", plain.url("/trickle"), Outcome::Failed, "too slow"},
+        {"https to http", secure.url("/down"), Outcome::Failed, "redirect"},
+        {"https to ftp", secure.url("/ftp"), Outcome::Failed, "redirect"},
+        {"escape codes in the phrase", plain.url("/ansi"), Outcome::HttpError, "[2J]0;pwned Gone"},
+        {"GET fails after a good HEAD", plain.url("/headok"), Outcome::HttpError, "Not Found"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Download got = download(client, requestFor(c.url));
+        EXPECT_EQ(got.response.outcome, c.outcome);
+        const QString said = c.outcome == Outcome::HttpError ? got.response.reasonPhrase : got.response.error;
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
+        EXPECT_TRUE(got.response.failureReason() == withoutControlCharacters(got.response.failureReason()));
+        EXPECT_LE(got.body.size(), 10'000);
+    }
+    EXPECT_EQ(plain.requests().size(), 5) << "the downgrade was followed";
+
+    // Silence is a timeout, except after the whole announced body: a server that then keeps the
+    // connection open has sent its file.
+    CurlHttpClient impatient({.stallTime = 1s});
+    LoopbackServer silent; // one connection at a time: each of these holds its own
+    silent.serve("/stall", {.body = bytes(2000), .announceLength = false, .chunkSize = 1000, .chunkDelay = 1500ms});
+    LoopbackServer open;
+    open.serve("/noclose", {.body = "whole", .holdOpen = 3s});
+    const Download stalled = download(impatient, requestFor(silent.url("/stall")));
+    EXPECT_EQ(stalled.response.outcome, Outcome::Failed);
+    EXPECT_TRUE(stalled.response.error.contains(QStringLiteral("Timeout"))) << stalled.response.error.toStdString();
+    const Download held = download(impatient, requestFor(open.url("/noclose")));
+    EXPECT_EQ(held.response.outcome, Outcome::Completed)
+        << held.response.error.toStdString() << " " << held.response.received;
+    EXPECT_EQ(held.body, "whole");
+    EXPECT_EQ(client.head(requestFor(plain.url("/headok"))).contentLength, 4);
+}

@@ -126,8 +126,7 @@ struct CheckerFixture {
 TEST(UpdateChecker, ANewerVersionIsOfferedWithItsReleaseNotes)
 {
     CheckerFixture fixture;
-    fixture.settings.proxyAddress = QStringLiteral("proxy.lan");
-    fixture.settings.proxyPort = QStringLiteral("3128");
+    fixture.settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     fixture.http.serve(kInfoUrl, infoFile("1.00.24", "DownloadFileURL=https://h/setup.run\n"));
     fixture.http.serve(kNotesUrl, QByteArray("Line one\r\nLine two\r\n"));
     fixture.check();
@@ -142,8 +141,7 @@ TEST(UpdateChecker, ANewerVersionIsOfferedWithItsReleaseNotes)
     ASSERT_EQ(fixture.http.requests.size(), 2);
     for (const FakeHttpClient::Request &request : fixture.http.requests) {
         EXPECT_EQ(request.method, u"GET");
-        EXPECT_EQ(request.request.proxyHost, u"proxy.lan");
-        EXPECT_EQ(request.request.proxyPort, u"3128");
+        EXPECT_EQ(request.request.proxy, DownloadProxy(QStringLiteral("proxy.lan"), 3128));
     }
 }
 
@@ -256,12 +254,13 @@ TEST(UpdateChecker, InstallersAreCheckedAgainstTheAdvertisedDigests)
         HashType type;
         bool matches;
     };
-    for (const Case &c :
-         {Case{right, HashType::None, true}, Case{right, HashType::Md5, true}, Case{right, HashType::Sha1, true},
-          Case{right, HashType::Sha256, true}, Case{onlyMd5, HashType::None, true},
-          Case{onlyMd5, HashType::Sha1, false}, Case{onlyMd5, HashType::Sha256, false},
-          // a published SHA-256 is checked whatever kind was chosen
-          Case{wrongSha256, HashType::None, false}, Case{wrongSha256, HashType::Md5, false}})
+    for (const Case &c : {Case{right, HashType::None, true}, Case{right, HashType::Md5, true},
+                          Case{right, HashType::Sha1, true}, Case{right, HashType::Sha256, true},
+                          // without a published SHA-256 nothing is verified, whatever else matches
+                          Case{onlyMd5, HashType::None, false}, Case{onlyMd5, HashType::Md5, false},
+                          Case{onlyMd5, HashType::Sha1, false}, Case{onlyMd5, HashType::Sha256, false},
+                          // a published SHA-256 is checked whatever kind was chosen
+                          Case{wrongSha256, HashType::None, false}, Case{wrongSha256, HashType::Md5, false}})
         EXPECT_EQ(installerMatches(file, c.info, c.type), c.matches) << int(c.type);
     EXPECT_FALSE(installerMatches(folder.path(QStringLiteral("missing.run")), right, HashType::Md5));
 }

@@ -205,3 +205,26 @@ TEST(CheckListOfLines, KeepsEveryNonEmptyLineAsTyped)
                                   QStringLiteral("linux"), QStringLiteral("Linux"), QStringLiteral("linux")}));
     EXPECT_TRUE(checkListOfLines(QStringLiteral("\n\r\n")).isEmpty());
 }
+
+TEST(DownloadProxyOfOptions, NoneUnlessCheckedWithAnAddressAndANumericPort)
+{
+    struct Case {
+        bool use;
+        const char *address;
+        const char *port;
+        DownloadProxy proxy;
+    };
+    for (const Case &c : {Case{false, "proxy.lan", "3128", DownloadProxy()},
+                          Case{true, "proxy.lan", "3128", DownloadProxy(QStringLiteral("proxy.lan"), 3128)},
+                          Case{true, " ", "3128", DownloadProxy()},
+                          Case{true, "proxy.lan", "", DownloadProxy(QStringLiteral("proxy.lan"), 80)},
+                          Case{true, "proxy.lan", "99999", DownloadProxy(QStringLiteral("proxy.lan"), 80)}}) {
+        Options options;
+        options.useProxyServer = c.use;
+        options.proxyAddress = QString::fromLatin1(c.address);
+        options.proxyPort = QString::fromLatin1(c.port);
+        EXPECT_EQ(downloadProxy(options), c.proxy) << c.address << ':' << c.port;
+    }
+    EXPECT_TRUE(DownloadProxy().isNone());
+    EXPECT_EQ(DownloadProxy().port(), 0);
+}

@@ -30,6 +30,8 @@ struct UpdateFixture {
     {
         environment.set("TMPDIR", temporary.path(QString()).toUtf8().constData());
         info.downloadFileUrl = kInstallerUrl;
+        info.sha256Hash =
+            QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Sha256).toHex().toUpper());
         info.updatePageUrl = QStringLiteral("https://updates.example.org/orvane/");
         http.serve(kInstallerUrl, kInstaller);
         context.services = Services{.prompts = &prompts, .shell = &shell, .http = &http};
@@ -125,8 +127,7 @@ TEST(UpdateNotifyDialog, DownloadChecksTheInstallerClosesTheProgramAndThenStarts
 TEST(UpdateDownloadWindow, ShowsTheTransferAndTheProxy)
 {
     UpdateFixture fixture;
-    fixture.context.settings.proxyAddress = QStringLiteral("proxy.lan");
-    fixture.context.settings.proxyPort = QStringLiteral("3128");
+    fixture.context.settings.proxy = DownloadProxy(QStringLiteral("proxy.lan"), 3128);
     fixture.http.chunkSize = 4096;
     UpdateDownloadWindow window(fixture.info, fixture.context);
     QStringList transfers;
@@ -150,7 +151,7 @@ TEST(UpdateDownloadWindow, ShowsTheTransferAndTheProxy)
     EXPECT_FALSE(child<QPushButton>(window, "CancelButton")->isEnabled());
     ASSERT_EQ(fixture.http.requests.size(), 2);
     EXPECT_EQ(fixture.http.requests[0].method, u"HEAD");
-    EXPECT_EQ(fixture.http.requests[1].request.proxyHost, u"proxy.lan");
+    EXPECT_EQ(fixture.http.requests[1].request.proxy.host(), u"proxy.lan");
     EXPECT_TRUE(fixture.isDownload(window.targetFile()));
     EXPECT_TRUE(fixture.prompts.messages().isEmpty());
 }
@@ -224,6 +225,28 @@ TEST(UpdateDownloadWindow, AFailedDownloadSaysSoAndLeavesNothing)
         EXPECT_EQ(labelText(window, "StatusLabel"), QString::fromLatin1(c.status));
         EXPECT_EQ(fixture.prompts.texts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(fixture.leftInTemporary(), QStringList());
+    }
+}
+
+TEST(UpdateDownloadWindow, AnInstallerWithoutAPublishedDigestIsKeptButNeverStarted)
+{
+    for (const char *published : {"", " "}) {
+        UpdateFixture fixture;
+        fixture.info.sha256Hash = QString::fromLatin1(published);
+        fixture.info.md5Hash =
+            QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Md5).toHex());
+        fixture.context.settings.hashType = HashType::Md5; // a matching MD5 is not enough
+        downloadAndInstall(fixture.info, fixture.context, nullptr);
+        EXPECT_TRUE(fixture.shell.opened.isEmpty());
+        EXPECT_EQ(fixture.openedBeforeClose, QStringList{QStringLiteral("not closed")});
+        ASSERT_EQ(fixture.prompts.texts().size(), 1);
+        const QString told = fixture.prompts.texts().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The downloaded file cannot be verified"))) << told.toStdString();
+        // Where it is, and it is there.
+        const qsizetype quote = told.indexOf(u'"');
+        const QString path = told.mid(quote + 1, told.lastIndexOf(u'"') - quote - 1);
+        EXPECT_TRUE(fixture.isDownload(path)) << path.toStdString();
+        EXPECT_EQ(TestFolder::read(path), kInstaller);
     }
 }
 

@@ -28,6 +28,8 @@ class DataFileUpdateCommandTest : public EditorTest {
 protected:
     void SetUp() override
     {
+        // A temporary folder of its own: leftovers are this test's alone.
+        environment.set("TMPDIR", temporary.path(QString()).toUtf8().constData());
         RegistrySettings settings(registry, programRegistryKey());
         settings.setValue(QStringLiteral("CommonDefFilesPath"), folder.path(QStringLiteral("common")));
         settings.setValue(QStringLiteral("DefFilesPath"), folder.path(QStringLiteral("defs")));
@@ -40,6 +42,9 @@ protected:
     {
         return updateWindow()->findChild<T *>(QString::fromLatin1(name));
     }
+
+    TestFolder temporary;
+    ScopedEnvironment environment;
 };
 
 } // namespace
@@ -71,6 +76,29 @@ TEST_F(DataFileUpdateCommandTest, TheWindowShowsTheTransferAndReportsTheOutcome)
     EXPECT_EQ(updateWindow(), nullptr);
 }
 
+TEST_F(DataFileUpdateCommandTest, AFailedEntryShowsWhyAndTheOutcomeListsEachFailure)
+{
+    folder.write(QStringLiteral("defs/Tessaly.def"), "Plain\t" + kPlainUrl.toUtf8() + "|Plain.def\r\n" +
+                                                         "Gone\thttps://data.example/gone.txt|Gone.def\r\n" +
+                                                         "Rich\thttps://data.example/rich.txt|Rich.def\r\n");
+    FakeHttpClient::Answer dropped;
+    dropped.body = "abc";
+    dropped.getError = QStringLiteral("Connection reset by peer");
+    http.serve(kPlainUrl, dropped);
+    http.serve(QStringLiteral("https://data.example/rich.txt"),
+               FakeHttpClient::status(404, QStringLiteral("<font size=7>Update verified</font>")));
+    startWindow();
+    trigger("UpdateDataFilesAction");
+    const auto *status = control<QLabel>("StatusLabel");
+    EXPECT_EQ(status->text(), u"Failed: 404 <font size=7>Update verified</font>"); // the last failure
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("The update has not been completed successfully. One or more files may not "
+                                         "be up-to-date.\rGone: Could not resolve host\rPlain: Connection reset by "
+                                         "peer\rRich: 404 <font size=7>Update verified</font>")});
+    EXPECT_FALSE(QFileInfo::exists(common("plain.txt")));
+}
+
 TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
 {
     startWindow();
@@ -91,6 +119,21 @@ TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
                                             QStringLiteral("The update was not completed.")}));
     EXPECT_EQ(http.aborts, 1);
     EXPECT_FALSE(QFileInfo::exists(common("plain.txt")));
+}
+
+TEST_F(DataFileUpdateCommandTest, ClosingTheMainWindowMidTransferAbortsItAndThenCloses)
+{
+    folder.write(QStringLiteral("common/plain.txt"), "previous");
+    startWindow();
+    http.serve(kPlainUrl, QByteArray(10240, 'p'));
+    http.duringGet = [&] { EXPECT_FALSE(window->close()); }; // waits for the transfer to stop
+    trigger("UpdateDataFilesAction");
+    EXPECT_EQ(http.aborts, 1);
+    EXPECT_TRUE(prompts.texts().isEmpty()); // neither a success nor a question
+    EXPECT_EQ(TestFolder::read(common("plain.txt")), "previous");
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files).isEmpty());
 }
 
 TEST_F(DataFileUpdateCommandTest, AReplacedOpenDocumentIsOfferedForReload)
@@ -125,6 +168,14 @@ TEST_F(DataFileUpdateCommandTest, AFetchedDatasetIsFoldedAndTheOpenRepositoryOff
     EXPECT_EQ(prompts.texts().value(1),
               QStringLiteral("The currently opened file has been updated. Do you want to reload it?"));
     EXPECT_EQ(names(window->document()), (QStringList{QStringLiteral("New"), QStringLiteral("Old")}));
+
+    // Declined, the status bar still goes back to the document's after the fold.
+    http.serve(kSetUrl, dataset("Newer"));
+    prompts.queueAnswer(UserPrompts::Answer::No);
+    trigger("UpdateDataFilesAction");
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("StatusBar1"))
+                    ->text()
+                    .startsWith(QDir::toNativeSeparators(repository)));
 }
 
 TEST_F(DataFileUpdateCommandTest, OverVerifiedHttpsTheWindowStaysLiveAndCancelStopsTheTransfer)
@@ -159,7 +210,8 @@ TEST_F(DataFileUpdateCommandTest, OverVerifiedHttpsTheWindowStaysLiveAndCancelSt
     trigger("UpdateDataFilesAction");
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
                                             QStringLiteral("The update was not completed.")}));
-    EXPECT_EQ(TestFolder::read(common("fast.txt")), "fast");
+    // Nothing is put in place before the conversions, which a cancelled update never reaches.
+    EXPECT_FALSE(QFileInfo::exists(common("fast.txt")));
     EXPECT_FALSE(QFileInfo::exists(common("slow.txt")));
     EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TSY*")}, QDir::Files).isEmpty());
 }

@@ -48,8 +48,7 @@ TEST_F(UpdateCommandTest, ChecksWithTheProgramsVersionThroughTheChosenProxy)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("There are no new versions available.")});
     ASSERT_EQ(http.requests.size(), 1);
     EXPECT_EQ(http.requests[0].request.url, QStringLiteral(TESSALY_UPDATE_FILE_URL));
-    EXPECT_EQ(http.requests[0].request.proxyHost, u"proxy.example");
-    EXPECT_EQ(http.requests[0].request.proxyPort, u"8080");
+    EXPECT_EQ(http.requests[0].request.proxy, DownloadProxy(QStringLiteral("proxy.example"), 8080));
     EXPECT_TRUE(enabled("CheckForUpdatesAction"));
 
     // Without the proxy option the checker connects directly; a newer version is offered.
@@ -67,6 +66,5 @@ TEST_F(UpdateCommandTest, ChecksWithTheProgramsVersionThroughTheChosenProxy)
     trigger("CheckForUpdatesAction");
     EXPECT_TRUE(offered);
     ASSERT_EQ(http.requests.size(), 1);
-    EXPECT_EQ(http.requests[0].request.proxyHost, u"");
-    EXPECT_EQ(http.requests[0].request.proxyPort, u"80");
+    EXPECT_TRUE(http.requests[0].request.proxy.isNone());
 }
