@@ -79,7 +79,8 @@ void printOverview(QTextStream &stream)
               "  --version    print the version and exit\n"
               "\nRun 'tessaly-cli help COMMAND' or 'tessaly-cli COMMAND --help' for the arguments of a\n"
               "command; '--' ends its options.\n"
-              "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments.\n";
+              "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments;\n"
+              "'diff' and 'merge' tell theirs in their help.\n";
 }
 
 void printCommandHelp(QTextStream &stream, const CliCommand &command)

@@ -20,14 +20,18 @@ constexpr int kTrouble = 2;
 // What git passes for a file that is absent on one side.
 constexpr QLatin1StringView kNullDevice("/dev/null");
 
-// Reads input into *document; /dev/null (and, where emptyIsAbsent, an empty file, which is
-// what git passes as the base of two additions) stands for an absent file and leaves it null.
-bool readDocument(const QString &input, bool emptyIsAbsent, CliContext &context, UserPrompts &prompts,
+// What may stand for a file that is absent: git passes /dev/null for a file missing on one
+// side of a diff, and an empty file as the base of a file both sides added.
+enum class Absent { NotAllowed, NullDevice, NullDeviceOrEmpty };
+
+// Reads input into *document; leaves it null for an absent file.
+bool readDocument(const QString &input, Absent absent, CliContext &context, UserPrompts &prompts,
                   std::unique_ptr<FingerprintDocument> *document)
 {
     document->reset();
     const QFileInfo file(input);
-    if (input == kNullDevice || (emptyIsAbsent && file.isFile() && file.size() == 0))
+    if ((absent != Absent::NotAllowed && input == kNullDevice) ||
+        (absent == Absent::NullDeviceOrEmpty && file.isFile() && file.size() == 0))
         return true;
     auto read = std::make_unique<FingerprintDocument>();
     if (!openInput(*read, input, context.defaultAuthor, context, prompts))
@@ -62,8 +66,8 @@ int diff(const CliArguments &arguments, CliContext &context)
     StderrPrompts prompts(context.err);
     std::unique_ptr<FingerprintDocument> before;
     std::unique_ptr<FingerprintDocument> after;
-    if (!readDocument(positional[forGit ? 1 : 0], false, context, prompts, &before) ||
-        !readDocument(positional[forGit ? 4 : 1], false, context, prompts, &after))
+    if (!readDocument(positional[forGit ? 1 : 0], Absent::NullDevice, context, prompts, &before) ||
+        !readDocument(positional[forGit ? 4 : 1], Absent::NullDevice, context, prompts, &after))
         return kTrouble;
 
     DiffOptions options;
@@ -86,9 +90,9 @@ int merge(const CliArguments &arguments, CliContext &context)
     std::unique_ptr<FingerprintDocument> base;
     std::unique_ptr<FingerprintDocument> ours;
     std::unique_ptr<FingerprintDocument> theirs;
-    if (!readDocument(positional[0], true, context, prompts, &base) ||
-        !readDocument(positional[1], false, context, prompts, &ours) || !ours ||
-        !readDocument(positional[2], false, context, prompts, &theirs) || !theirs)
+    if (!readDocument(positional[0], Absent::NullDeviceOrEmpty, context, prompts, &base) ||
+        !readDocument(positional[1], Absent::NotAllowed, context, prompts, &ours) ||
+        !readDocument(positional[2], Absent::NotAllowed, context, prompts, &theirs))
         return ExitUsage;
 
     const MergeResult result = mergeDocuments(*ours, base.get(), *theirs);

@@ -100,8 +100,8 @@ std::vector<HeaderChange> compareHeaders(const DocumentHeader &before, const Doc
 {
     std::vector<HeaderChange> changes;
     if (before.category != after.category)
-        changes.push_back({QStringLiteral("category"), infoOf(before.category).keyText(),
-                           infoOf(after.category).keyText()});
+        changes.push_back(
+            {QStringLiteral("category"), infoOf(before.category).keyText(), infoOf(after.category).keyText()});
     for (const HeaderAttribute &attribute : headerAttributes()) {
         if (isSaveStamp(attribute.field) && !options.withStamps)
             continue;

@@ -27,8 +27,7 @@ Fingerprint fingerprint(const char *name, std::initializer_list<std::pair<F, QSt
     return made;
 }
 
-std::unique_ptr<FingerprintDocument> document(std::vector<Fingerprint> fingerprints,
-                                              Category category = Category::DNS)
+std::unique_ptr<FingerprintDocument> document(std::vector<Fingerprint> fingerprints, Category category = Category::DNS)
 {
     auto made = std::make_unique<FingerprintDocument>();
     DocumentHeader header;
@@ -61,8 +60,10 @@ TEST(DocumentDiff, FingerprintsByName)
         std::string expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"nothing differs", {fingerprint("a", {{F::OSName, linux}}, {dns("x")})},
-                     {fingerprint("a", {{F::OSName, linux}}, {dns("x")})}, ""});
+    cases.push_back({"nothing differs",
+                     {fingerprint("a", {{F::OSName, linux}}, {dns("x")})},
+                     {fingerprint("a", {{F::OSName, linux}}, {dns("x")})},
+                     ""});
     // Names of both files in the editor's order (case ignored), whatever the lists' order.
     cases.push_back({"added, removed and changed in list order",
                      {fingerprint("b"), fingerprint("D"), fingerprint("same")},
@@ -87,14 +88,19 @@ TEST(DocumentDiff, FingerprintsByName)
                      "    + weight=\"2\" matchtype=\"exact\" dns=\"x\"\n"
                      "    - weight=\"1\" matchtype=\"exact\" dns=\"x\"\n"
                      "    - weight=\"1\" matchtype=\"exact\" dns=\"q\"\"q\"\n"});
-    cases.push_back({"a repeated test counts", {fingerprint("a", {}, {dns("x"), dns("x")})},
-                     {fingerprint("a", {}, {dns("x")})}, "~ a\n    - weight=\"1\" matchtype=\"exact\" dns=\"x\"\n"});
-    cases.push_back({"tests reordered", {fingerprint("a", {}, {dns("x"), dns("y")})},
-                     {fingerprint("a", {}, {dns("y"), dns("x")})}, "~ a\n    tests reordered\n"});
+    cases.push_back({"a repeated test counts",
+                     {fingerprint("a", {}, {dns("x"), dns("x")})},
+                     {fingerprint("a", {}, {dns("x")})},
+                     "~ a\n    - weight=\"1\" matchtype=\"exact\" dns=\"x\"\n"});
+    cases.push_back({"tests reordered",
+                     {fingerprint("a", {}, {dns("x"), dns("y")})},
+                     {fingerprint("a", {}, {dns("y"), dns("x")})},
+                     "~ a\n    tests reordered\n"});
     // Of several fingerprints of one name the k-th pairs with the k-th.
     cases.push_back({"repeated names pair in order",
                      {fingerprint("a", {{F::OSName, linux}}), fingerprint("a")},
-                     {fingerprint("a", {{F::OSName, linux}})}, "- a\n"});
+                     {fingerprint("a", {{F::OSName, linux}})},
+                     "- a\n"});
 
     for (Case &test : cases) {
         const auto before = document(std::move(test.before));

@@ -36,10 +36,10 @@ std::unique_ptr<FingerprintDocument> document(const std::vector<Spec> &specs, Ca
     header.category = category;
     made->setHeader(header);
     for (const Spec &spec : specs) {
-        Fingerprint fingerprint = makeFingerprint(QString::fromUtf8(spec.name),
-                                                  {{F::OSName, QString::fromUtf8(spec.osName)},
-                                                   {F::Comments, QString::fromUtf8(spec.comments)},
-                                                   {F::LastUpdated, QString::fromUtf8(spec.lastUpdated)}});
+        Fingerprint fingerprint =
+            makeFingerprint(QString::fromUtf8(spec.name), {{F::OSName, QString::fromUtf8(spec.osName)},
+                                                           {F::Comments, QString::fromUtf8(spec.comments)},
+                                                           {F::LastUpdated, QString::fromUtf8(spec.lastUpdated)}});
         for (const char *test : spec.tests)
             fingerprint.tests().push_back(dns(test));
         made->append(std::move(fingerprint));
@@ -90,22 +90,26 @@ TEST(DocumentMerge, ByFingerprintName)
          std::vector<Spec>{{"a"}, {"b"}, {"c"}, {"d"}},
          {{"a", "Linux"}, {"b"}, {"c"}},
          {{"a"}, {"b", "", "new"}, {"d"}, {"e"}},
-         "a|Linux|||\nb||new||\ne||||\n", ""},
+         "a|Linux|||\nb||new||\ne||||\n",
+         ""},
         {"the same change on both sides is taken once",
          std::vector<Spec>{{"a"}},
          {{"a", "Linux"}, {"new", "x"}},
          {{"a", "Linux"}, {"new", "x"}},
-         "a|Linux|||\nnew|x|||\n", ""},
+         "a|Linux|||\nnew|x|||\n",
+         ""},
         {"fields merged one by one, the later Last Updated",
          std::vector<Spec>{{"a", "", "", "2026-01-01"}},
          {{"a", "Linux", "", "2026-03-01"}},
          {{"a", "", "note", "2026-02-01"}},
-         "a|Linux|note|2026-03-01|\n", ""},
+         "a|Linux|note|2026-03-01|\n",
+         ""},
         {"tests as sets: OURS's order, then THEIRS's additions",
          std::vector<Spec>{{"a", "", "", "", {"t1", "t2", "t3"}}},
          {{"a", "", "", "", {"t3", "t2", "o", "both"}}},
          {{"a", "", "", "", {"t1", "t3", "both", "th"}}},
-         "a||||t3 o both th \n", ""},
+         "a||||t3 o both th \n",
+         ""},
         {"a field changed differently keeps both versions",
          std::vector<Spec>{{"a", "Linux", "", "", {"t"}}},
          {{"a", "BSD", "mine", "", {"t"}}},
