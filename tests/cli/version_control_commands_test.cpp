@@ -112,8 +112,8 @@ TEST(VersionControlCli, MergeWritesOursInTheEditorsLayout)
 {
     TestFolder folder;
     const QString base = folder.write(s("base.xml"), dnsFile("2026-01-01", fingerprint("a") + fingerprint("b")));
-    const QString ours = folder.write(s("ours.xml"), dnsFile("2026-01-09", fingerprint("a", "Linux") + fingerprint("b"),
-                                                             "<!-- kept -->\n"));
+    const QString ours = folder.write(
+        s("ours.xml"), dnsFile("2026-01-09", fingerprint("a", "Linux") + fingerprint("b"), "<!-- kept -->\n"));
     const QString theirs = folder.write(
         s("theirs.xml"), dnsFile("2026-01-05", fingerprint("a") + fingerprint("b", "BSD") + fingerprint("c")));
 
@@ -124,8 +124,7 @@ TEST(VersionControlCli, MergeWritesOursInTheEditorsLayout)
               QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- kept -->\r\n"
                          "<DNS created=\"2026-01-01\" last_updated=\"2026-01-09\" author=\"a@x.org\" "
                          "last_edited_by=\"a@x.org\" last_edited_with=\"Tessaly\">\r\n    <fingerprints>\r\n") +
-                  written("a", "Linux") + written("b", "BSD") + written("c", "") +
-                  "    </fingerprints>\r\n</DNS>\r\n");
+                  written("a", "Linux") + written("b", "BSD") + written("c", "") + "    </fingerprints>\r\n</DNS>\r\n");
     EXPECT_FALSE(QFileInfo::exists(folder.path(s("ours.~xml")))); // no backup beside a tracked file
 
     // git passes an empty base when both sides added the file.
@@ -158,8 +157,7 @@ TEST(VersionControlCli, MergeConflictsKeepBothVersions)
     const CliRun compared = cli({s("diff"), ours, out});
     EXPECT_EQ(compared.exit, 1) << compared.err.toStdString();
     EXPECT_EQ(compared.out, s("+ a (theirs)\n"));
-    EXPECT_EQ(cli({s("diff"), theirs, out}).out,
-              s("~ a\n    OS Name: \"Solaris\" -> \"BSD\"\n+ a (theirs)\n+ b\n"));
+    EXPECT_EQ(cli({s("diff"), theirs, out}).out, s("~ a\n    OS Name: \"Solaris\" -> \"BSD\"\n+ a (theirs)\n+ b\n"));
 }
 
 TEST(VersionControlCli, MergeWritesNothingWhenItCannot)

@@ -3,28 +3,55 @@
 #include "core/model/fingerprint_document.h"
 #include "core/text/sort_compare.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
-FingerprintIndex::FingerprintIndex(const std::vector<Fingerprint> &fingerprints)
+FingerprintPairing::FingerprintPairing(const std::vector<Fingerprint> &fingerprints)
+    : sameName_(fingerprints.size(), -1), paired_(fingerprints.size(), false)
 {
-    rows_.reserve(fingerprints.size());
-    occurrences_.reserve(fingerprints.size());
+    next_.reserve(fingerprints.size());
+    // The last row of each repeated name so far, to chain the next one to it.
+    std::unordered_map<std::string_view, int> last;
     for (std::size_t row = 0; row < fingerprints.size(); ++row) {
-        std::vector<int> &rows = rows_[fingerprints[row].utf8(FingerprintField::Name)];
-        occurrences_.push_back(int(rows.size()));
-        rows.push_back(int(row));
+        const auto [found, inserted] = next_.try_emplace(fingerprints[row].utf8(FingerprintField::Name), int(row));
+        if (inserted)
+            continue;
+        const auto [previous, first] = last.try_emplace(found->first, found->second);
+        sameName_[std::size_t(previous->second)] = int(row);
+        previous->second = int(row);
     }
 }
 
-int FingerprintIndex::find(std::string_view name, int occurrence) const
+int FingerprintPairing::pair(std::string_view name)
 {
-    const auto found = rows_.find(name);
-    if (found == rows_.end() || occurrence >= int(found->second.size()))
+    const auto found = next_.find(name);
+    if (found == next_.end() || found->second < 0)
         return -1;
-    return found->second[std::size_t(occurrence)];
+    const int row = found->second;
+    found->second = sameName_[std::size_t(row)];
+    paired_[std::size_t(row)] = true;
+    return row;
 }
 
 namespace {
+
+// An empty text is stored as null.
+bool sameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+bool sameTest(const TestData &a, const TestData &b)
+{
+    if (a.category() != b.category())
+        return false;
+    for (std::size_t i = 0; i < std::size_t(kMaxTestSlots); ++i) {
+        if (!sameText(a.attributeUtf8(i).data(), b.attributeUtf8(i).data()))
+            return false;
+    }
+    return true;
+}
 
 // Control characters as the writer writes them, everything else as it is.
 void appendLineSafe(std::string &out, std::string_view text, bool doubleQuotes)
@@ -145,6 +172,15 @@ std::string testText(const TestData &test)
     return text;
 }
 
+bool sameFingerprint(const Fingerprint &a, const Fingerprint &b)
+{
+    for (int i = 0; i < kFingerprintFieldCount; ++i) {
+        if (!sameText(a.utf8(FingerprintField(i)).data(), b.utf8(FingerprintField(i)).data()))
+            return false;
+    }
+    return std::equal(a.tests().begin(), a.tests().end(), b.tests().begin(), b.tests().end(), sameTest);
+}
+
 bool isSaveStamp(HeaderField field)
 {
     return field == HeaderField::LastUpdated || field == HeaderField::LastEditedBy ||
@@ -161,27 +197,24 @@ DocumentDiff diffDocuments(const FingerprintDocument *before, const FingerprintD
     const std::vector<Fingerprint> none;
     const std::vector<Fingerprint> &oldList = before ? before->fingerprints() : none;
     const std::vector<Fingerprint> &newList = after ? after->fingerprints() : none;
-    const FingerprintIndex oldIndex(oldList);
-    const FingerprintIndex newIndex(newList);
+    FingerprintPairing newRows(newList);
 
     // Found in the old list's order, then the new names; only these few are sorted, which
     // orders them as sorting every name of both files would.
     std::vector<FingerprintDifference> found;
-    for (std::size_t row = 0; row < oldList.size(); ++row) {
-        const Fingerprint &old = oldList[row];
-        const int match = newIndex.find(old.utf8(FingerprintField::Name), oldIndex.occurrenceOf(int(row)));
+    for (const Fingerprint &old : oldList) {
+        const int match = newRows.pair(old.utf8(FingerprintField::Name));
         if (match < 0) {
             found.push_back({FingerprintDifference::Kind::Removed, old.name(), {}, {}, {}, false});
-        } else if (!(old == newList[std::size_t(match)])) {
+        } else if (!sameFingerprint(old, newList[std::size_t(match)])) {
             FingerprintDifference difference = compareFingerprints(old, newList[std::size_t(match)]);
             if (!showsNothing(difference))
                 found.push_back(std::move(difference));
         }
     }
     for (std::size_t row = 0; row < newList.size(); ++row) {
-        const Fingerprint &now = newList[row];
-        if (oldIndex.find(now.utf8(FingerprintField::Name), newIndex.occurrenceOf(int(row))) < 0)
-            found.push_back({FingerprintDifference::Kind::Added, now.name(), {}, {}, {}, false});
+        if (!newRows.paired(int(row)))
+            found.push_back({FingerprintDifference::Kind::Added, newList[row].name(), {}, {}, {}, false});
     }
 
     std::vector<QString> names;

@@ -11,22 +11,28 @@
 
 class FingerprintDocument;
 
-// Finds a document's fingerprints by name (exact, case-sensitive). A file may hold several
-// fingerprints of one name: the k-th of them in list order pairs with the k-th of that name
-// in another document.
-class FingerprintIndex {
+// Pairs the fingerprints of another list with these by name (exact, case-sensitive). A file
+// may hold several fingerprints of one name: the k-th of them in the other list's order pairs
+// with the k-th of that name here.
+class FingerprintPairing {
 public:
-    explicit FingerprintIndex(const std::vector<Fingerprint> &fingerprints);
+    explicit FingerprintPairing(const std::vector<Fingerprint> &fingerprints);
 
-    // The row of the occurrence-th fingerprint named name (0 = first), or -1.
-    int find(std::string_view name, int occurrence) const;
-    // How many fingerprints before this row share its name.
-    int occurrenceOf(int row) const { return occurrences_[std::size_t(row)]; }
+    // The row here that pairs with the other list's next fingerprint of this name (asked in
+    // that list's order), or -1 when none is left.
+    int pair(std::string_view name);
+    // Whether pair() has given this row.
+    bool paired(int row) const { return paired_[std::size_t(row)]; }
 
 private:
-    std::unordered_map<std::string_view, std::vector<int>> rows_;
-    std::vector<int> occurrences_;
+    std::unordered_map<std::string_view, int> next_; // the next row of each name still to give
+    std::vector<int> sameName_;                      // the row after each row with its name, or -1
+    std::vector<bool> paired_;
 };
+
+// The same as a == b, faster where most pairs are equal: texts are compared without being
+// measured first.
+bool sameFingerprint(const Fingerprint &a, const Fingerprint &b);
 
 // A value as the comparison shows it: in double quotes, a double quote inside doubled, and
 // control characters as the writer writes them (&#10;), so that one value stays on one line.

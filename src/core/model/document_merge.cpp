@@ -115,7 +115,7 @@ public:
     Merger(FingerprintDocument &ours, const FingerprintDocument *base, const FingerprintDocument &theirs)
         : ours_(ours), base_(base ? base->fingerprints() : kNone), theirs_(theirs.fingerprints()),
           baseHeader_(base ? base->header() : DocumentHeader{ours.category(), {}, {}, {}, {}, {}}),
-          theirsHeader_(theirs.header()), oursIndex_(ours.fingerprints()), baseIndex_(base_), theirsIndex_(theirs_)
+          theirsHeader_(theirs.header()), baseRows_(base_), theirsRows_(theirs_)
     {
     }
 
@@ -171,9 +171,10 @@ private:
         ours_.setHeader(merged);
     }
 
-    const Fingerprint *baseOf(std::string_view name, int occurrence) const
+    // Asked first for OURS's fingerprints in order, then for THEIRS's that OURS has not.
+    const Fingerprint *baseOf(std::string_view name)
     {
-        const int row = baseIndex_.find(name, occurrence);
+        const int row = baseRows_.pair(name);
         return row < 0 ? nullptr : &base_[std::size_t(row)];
     }
 
@@ -181,21 +182,20 @@ private:
     {
         const Fingerprint &ours = ours_.at(row);
         const std::string_view name = ours.utf8(FingerprintField::Name);
-        const int occurrence = oursIndex_.occurrenceOf(row);
-        const Fingerprint *base = baseOf(name, occurrence);
-        const int theirsRow = theirsIndex_.find(name, occurrence);
+        const Fingerprint *base = baseOf(name);
+        const int theirsRow = theirsRows_.pair(name);
         if (theirsRow < 0) {
-            if (base && *base == ours)
+            if (base && sameFingerprint(*base, ours))
                 removed_.push_back(row);
             else if (base)
                 conflicts_.push_back({Kind::DeletedInTheirs, ours.name(), {}, nullptr});
             return;
         }
         const Fingerprint &theirs = theirs_[std::size_t(theirsRow)];
-        if (ours == theirs || (base && *base == theirs))
+        if (sameFingerprint(ours, theirs) || (base && sameFingerprint(*base, theirs)))
             return;
-        if (base && *base == ours) {
-            replaced_.emplace_back(row, theirs);
+        if (base && sameFingerprint(*base, ours)) {
+            ours_.at(row) = theirs;
             return;
         }
         mergeBothChanged(row, base, theirs);
@@ -212,20 +212,18 @@ private:
             return;
         }
         merged.tests() = mergeTests(base ? base->tests() : empty.tests(), ours.tests(), theirs.tests());
-        replaced_.emplace_back(row, std::move(merged));
+        ours_.at(row) = std::move(merged);
     }
 
     void mergeTheirsOnly(int row)
     {
-        const Fingerprint &theirs = theirs_[std::size_t(row)];
-        const std::string_view name = theirs.utf8(FingerprintField::Name);
-        const int occurrence = theirsIndex_.occurrenceOf(row);
-        if (oursIndex_.find(name, occurrence) >= 0)
+        if (theirsRows_.paired(row))
             return;
-        const Fingerprint *base = baseOf(name, occurrence);
+        const Fingerprint &theirs = theirs_[std::size_t(row)];
+        const Fingerprint *base = baseOf(theirs.utf8(FingerprintField::Name));
         if (!base)
             added_.push_back(theirs);
-        else if (!(*base == theirs))
+        else if (!sameFingerprint(*base, theirs))
             conflicts_.push_back({Kind::DeletedInOurs, theirs.name(), {}, &theirs});
     }
 
@@ -258,16 +256,69 @@ private:
 
     void finish(std::vector<MergeConflict> &lines)
     {
-        // Only now: the index of OURS looks names up in the fingerprints it replaces.
-        for (auto &[row, fingerprint] : replaced_)
-            ours_.at(row) = std::move(fingerprint);
         ours_.removeFingerprints(removed_);
-        std::unordered_set<std::string> taken;
-        for (const Fingerprint &fingerprint : ours_.fingerprints())
-            taken.emplace(fingerprint.utf8(FingerprintField::Name));
-        for (const Fingerprint &fingerprint : added_)
-            taken.emplace(fingerprint.utf8(FingerprintField::Name));
+        nameConflicts(lines);
+        if (!added_.empty())
+            insertAdded();
+    }
 
+    // Puts the added fingerprints where sorting the whole list would put them. OURS is in
+    // the editor's order already, so only they are sorted, and each one is placed after the
+    // last row that does not sort after it, as the stable sort of the editor does.
+    void insertAdded()
+    {
+        const SortKeyFactory factory;
+        std::vector<QString> names;
+        names.reserve(added_.size());
+        for (const Fingerprint &fingerprint : added_)
+            names.push_back(fingerprint.name());
+        std::unordered_map<int, SortKey> rowKeys; // the few rows the search looks at
+        const auto keyOf = [&](int row) -> const SortKey & {
+            auto found = rowKeys.find(row);
+            if (found == rowKeys.end())
+                found = rowKeys.emplace(row, factory.make(ours_.at(row).name())).first;
+            return found->second;
+        };
+
+        const int kept = ours_.count();
+        std::vector<int> order; // new row -> old row, the added ones after the kept ones
+        order.reserve(std::size_t(kept) + added_.size());
+        int next = 0;
+        for (const int index : sortOrder(names, true, factory)) {
+            const SortKey key = factory.make(names[std::size_t(index)]);
+            int low = next;
+            int high = kept;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (factory.compare(key, keyOf(middle)) < 0)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            for (; next < low; ++next)
+                order.push_back(next);
+            order.push_back(kept + index);
+        }
+        for (; next < kept; ++next)
+            order.push_back(next);
+
+        ours_.beginReset();
+        for (Fingerprint &fingerprint : added_)
+            ours_.append(std::move(fingerprint));
+        ours_.reorder(order);
+        ours_.endReset();
+    }
+
+    // Lists the conflicts in the order of the list and adds their versions under their names.
+    void nameConflicts(std::vector<MergeConflict> &lines)
+    {
+        std::unordered_set<std::string> taken;
+        if (std::any_of(conflicts_.begin(), conflicts_.end(), [](const Conflict &c) { return c.theirs; })) {
+            for (const Fingerprint &fingerprint : ours_.fingerprints())
+                taken.emplace(fingerprint.utf8(FingerprintField::Name));
+            for (const Fingerprint &fingerprint : added_)
+                taken.emplace(fingerprint.utf8(FingerprintField::Name));
+        }
         std::vector<QString> names;
         for (const Conflict &conflict : conflicts_)
             names.push_back(conflict.name);
@@ -289,12 +340,6 @@ private:
                 lines.push_back({copyName, QStringLiteral("their version of \"%1\"").arg(conflict.name)});
             }
         }
-
-        ours_.beginReset();
-        for (Fingerprint &fingerprint : added_)
-            ours_.append(std::move(fingerprint));
-        ours_.sortBy(FingerprintField::Name, true);
-        ours_.endReset();
     }
 
     static inline const std::vector<Fingerprint> kNone;
@@ -304,10 +349,8 @@ private:
     const std::vector<Fingerprint> &theirs_;
     const DocumentHeader baseHeader_;
     const DocumentHeader &theirsHeader_;
-    const FingerprintIndex oursIndex_;
-    const FingerprintIndex baseIndex_;
-    const FingerprintIndex theirsIndex_;
-    std::vector<std::pair<int, Fingerprint>> replaced_;
+    FingerprintPairing baseRows_;
+    FingerprintPairing theirsRows_;
     std::vector<int> removed_;
     std::vector<Fingerprint> added_;
     std::vector<Conflict> conflicts_;

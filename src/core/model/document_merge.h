@@ -39,6 +39,7 @@ inline constexpr QLatin1StringView kTheirsSuffix(" (theirs)");
 // - Header: last_updated is the later of the two, last_edited_by and last_edited_with follow
 //   it when both sides changed them; created and author are merged like fields (a conflict
 //   keeps OURS's value and is listed). A category that is not the same in all three stops.
-// The list ends sorted as the editor sorts it.
+// ours must be in the editor's order, as the reader leaves every file; fingerprints that come
+// from THEIRS are put where the editor's sort puts them.
 MergeResult mergeDocuments(FingerprintDocument &ours, const FingerprintDocument *base,
                            const FingerprintDocument &theirs);

@@ -44,6 +44,7 @@ std::unique_ptr<FingerprintDocument> document(const std::vector<Spec> &specs, Ca
             fingerprint.tests().push_back(dns(test));
         made->append(std::move(fingerprint));
     }
+    made->sortBy(F::Name, true); // as the reader leaves a file
     return made;
 }
 
