@@ -18,23 +18,21 @@ base=$out/fingerprints-$count.xml
 python3 bench/vary_fingerprints.py "$base" "$out/ours-$count.xml" 1 "$percent"
 python3 bench/vary_fingerprints.py "$base" "$out/theirs-$count.xml" 2 "$percent"
 
-# The best of three runs (the machine may be shared): "<wall s> <cpu s> <peak kb>", the best by
-# CPU time, which a busy machine disturbs less. OK is the expected exit status.
+# The best of five runs (the machine may be shared; the least disturbed run is the closest to
+# the program's own cost): "<wall s> <cpu s> <peak kb>", each the least of the five. OK is the
+# expected exit status.
 measure() {
-  local ok=$1 best="" run
+  local ok=$1 wall=999 cpu=999 kb=0 run
   shift
-  for run in 1 2 3; do
+  for run in 1 2 3 4 5; do
     local status=0
     /usr/bin/time -f "%e %U %S %M" -o "$out/time.txt" "$@" >/dev/null 2>"$out/stderr.txt" || status=$?
     [ "$status" -eq "$ok" ] || { echo "exit status $status from $*" >&2; cat "$out/stderr.txt" >&2; exit 1; }
     # time(1) puts "Command exited with non-zero status" first.
-    local result
-    result=$(tail -n 1 "$out/time.txt" | awk '{ printf "%s %.2f %s", $1, $2 + $3, $4 }')
-    if [ -z "$best" ] || awk -v a="$result" -v b="$best" 'BEGIN { split(a, x); split(b, y); exit !(x[2] < y[2]) }'; then
-      best=$result
-    fi
+    read -r wall cpu kb < <(tail -n 1 "$out/time.txt" |
+      awk -v w="$wall" -v c="$cpu" '{ printf "%s %.2f %s\n", ($1 < w ? $1 : w), ($2 + $3 < c ? $2 + $3 : c), $4 }')
   done
-  echo "$best"
+  echo "$wall $cpu $kb"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 
