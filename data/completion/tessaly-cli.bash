@@ -32,7 +32,8 @@ _tessaly_cli()
     fi
     if [[ $cur == -* ]]; then
         local options
-        options=$("$tool" help "$command" 2>/dev/null | head -n 1 | grep -o -- '--[a-z-]*')
+        options=$("$tool" help "$command" 2>/dev/null | head -n 1 | grep -oE -- '(^|[[ ])--?[a-z][a-z-]*' |
+            sed 's/^[[ ]//')
         COMPREPLY=($(compgen -W "$options --help --" -- "$cur"))
         return
     fi

@@ -11,7 +11,7 @@ namespace {
 std::vector<CliCommand> allCommands()
 {
     std::vector<CliCommand> commands;
-    for (const auto group : {documentCommands(), refdataCommands(), updateCommands()})
+    for (const auto group : {documentCommands(), versionControlCommands(), refdataCommands(), updateCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }
@@ -36,6 +36,7 @@ bool parseArguments(const QStringList &arguments, const CliCommand &command, Cli
                     QString *problem)
 {
     const QStringList valueOptions = QString::fromLatin1(command.valueOptions).split(u' ', Qt::SkipEmptyParts);
+    const QStringList flagOptions = QString::fromLatin1(command.flagOptions).split(u' ', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QLatin1StringView("--")) {
@@ -50,6 +51,8 @@ bool parseArguments(const QStringList &arguments, const CliCommand &command, Cli
                 return false;
             }
             parsed->options.insert(argument, arguments[++i]);
+        } else if (flagOptions.contains(argument)) {
+            parsed->options.insert(argument, QString());
         } else if (argument.startsWith(QLatin1StringView("--")) && argument.size() > 2) {
             *problem = QStringLiteral("unknown option %1").arg(argument);
             return false;
@@ -76,7 +79,8 @@ void printOverview(QTextStream &stream)
               "  --version    print the version and exit\n"
               "\nRun 'tessaly-cli help COMMAND' or 'tessaly-cli COMMAND --help' for the arguments of a\n"
               "command; '--' ends its options.\n"
-              "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments.\n";
+              "Exit status: 0 done, 1 failed (messages on standard error), 2 wrong arguments;\n"
+              "'diff' and 'merge' tell theirs in their help.\n";
 }
 
 void printCommandHelp(QTextStream &stream, const CliCommand &command)

@@ -26,7 +26,7 @@ enum CliExit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 // A command's arguments: positionals in order and "--name value" options.
 struct CliArguments {
     QStringList positional;
-    QHash<QString, QString> options; // "--author" -> value
+    QHash<QString, QString> options; // "--author" -> value; a flag maps to an empty value
 
     QString option(const char *name, const QString &fallback = QString()) const
     {
@@ -44,10 +44,12 @@ struct CliCommand {
     int maxPositional;
     const char *valueOptions; // blank-separated options that take a value, e.g. "--author"
     int (*run)(const CliArguments &arguments, CliContext &context);
+    const char *flagOptions = ""; // blank-separated options without a value, e.g. "--stamps"
 };
 
 // The commands of each subsystem, in the order the overview lists them.
 std::span<const CliCommand> documentCommands();
+std::span<const CliCommand> versionControlCommands();
 std::span<const CliCommand> refdataCommands();
 std::span<const CliCommand> updateCommands();
 

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/document_input.h"
 #include "cli/stderr_prompts.h"
 #include "core/model/csv_export.h"
 #include "core/model/document_check.h"
@@ -24,28 +25,13 @@ QString authorOf(const CliArguments &arguments, const CliContext &context)
     return arguments.option("--author", context.defaultAuthor);
 }
 
-// The editor's empty start document, then IN read into it as the editor opens a file.
-bool openInput(FingerprintDocument &document, const QString &input, const CliArguments &arguments, CliContext &context,
-               UserPrompts &prompts)
-{
-    document.setHeader(startDocumentHeader(context.clock.today(), authorOf(arguments, context)));
-
-    Services services;
-    services.prompts = &prompts;
-    services.clock = &context.clock;
-    const OpenResult result = openXmlFile(document, QFileInfo(input).absoluteFilePath(), services);
-    if (result.status == OpenResult::Status::Missing)
-        prompts.error(QStringLiteral("Cannot open \"%1\".\r%2").arg(input, notAFileReason(input)));
-    return result.opened();
-}
-
 int resave(const CliArguments &arguments, CliContext &context)
 {
     const QString input = arguments.positional.value(0);
     const QString output = arguments.positional.value(1, input);
     StderrPrompts prompts(context.err);
     FingerprintDocument document;
-    if (!openInput(document, input, arguments, context, prompts))
+    if (!openInput(document, input, authorOf(arguments, context), context, prompts))
         return ExitFailed;
     Services services;
     services.prompts = &prompts;
@@ -58,7 +44,7 @@ int exportCsv(const CliArguments &arguments, CliContext &context)
 {
     StderrPrompts prompts(context.err);
     FingerprintDocument document;
-    if (!openInput(document, arguments.positional[0], arguments, context, prompts))
+    if (!openInput(document, arguments.positional[0], authorOf(arguments, context), context, prompts))
         return ExitFailed;
     Services services;
     services.prompts = &prompts;
@@ -81,7 +67,7 @@ int exportFingerprint(const CliArguments &arguments, CliContext &context)
         return ExitFailed;
     }
     FingerprintDocument document;
-    if (!openInput(document, input, arguments, context, prompts))
+    if (!openInput(document, input, authorOf(arguments, context), context, prompts))
         return ExitFailed;
     const auto &fingerprints = document.fingerprints();
     const auto found = std::find_if(fingerprints.begin(), fingerprints.end(),
@@ -105,7 +91,7 @@ int check(const CliArguments &arguments, CliContext &context)
     bool failed = false;
     for (const QString &input : arguments.positional) {
         FingerprintDocument document;
-        if (!openInput(document, input, arguments, context, prompts)) {
+        if (!openInput(document, input, authorOf(arguments, context), context, prompts)) {
             failed = true;
             continue;
         }

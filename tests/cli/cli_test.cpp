@@ -127,7 +127,7 @@ TEST(Cli, HelpForTheToolAndEachCommand)
     EXPECT_TRUE(command.out.startsWith(QStringLiteral("Usage: tessaly-cli export-csv IN OUT")));
 
     // "help COMMAND" is "COMMAND --help", for every command.
-    for (const auto group : {documentCommands(), refdataCommands()}) {
+    for (const auto group : {documentCommands(), versionControlCommands(), refdataCommands()}) {
         for (const CliCommand &each : group) {
             const QString name = QString::fromLatin1(each.name);
             const CliRun viaHelp = runTool({QStringLiteral("help"), name});
