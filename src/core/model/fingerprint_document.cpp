@@ -2,6 +2,7 @@
 
 #include "core/platform/clock.h"
 #include "core/text/sort_compare.h"
+#include "core/text/xml_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -42,6 +43,8 @@ void FingerprintDocument::setHeader(const DocumentHeader &header)
     if (header_ == header)
         return;
     header_ = header;
+    for (const HeaderAttribute &attribute : headerAttributes())
+        header_.text(attribute.field) = replaceXmlForbiddenCharacters(header_.text(attribute.field));
     emit headerChanged();
 }
 
@@ -215,4 +218,12 @@ void FingerprintDocument::clearTests(int fingerprint)
 void FingerprintDocument::notifyTestChanged(int fingerprint, int test)
 {
     emit testChanged(fingerprint, test);
+}
+
+void FingerprintDocument::setCommentLines(const QStringList &lines)
+{
+    commentLines_.clear();
+    commentLines_.reserve(lines.size());
+    for (const QString &line : lines)
+        commentLines_.append(replaceXmlForbiddenCharacters(line));
 }

@@ -47,7 +47,8 @@ public:
     // Whole lines of the opened file that begin with "<!--"; a comment spanning several
     // lines contributes all of its lines.
     const QStringList &commentLines() const { return commentLines_; }
-    void setCommentLines(const QStringList &lines) { commentLines_ = lines; }
+    // Characters XML 1.0 forbids become U+FFFD here, as in the header and every value.
+    void setCommentLines(const QStringList &lines);
 
     const QString &fileName() const { return fileName_; }
     void setFileName(const QString &fileName);

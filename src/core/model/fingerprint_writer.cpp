@@ -5,6 +5,7 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/xml_text.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -24,13 +25,15 @@ void appendIndent(std::string &out, int level)
 }
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
-// parser would otherwise fold into blanks) and the other control characters.
+// parser would otherwise fold into blanks). Characters XML 1.0 forbids are stopped where they
+// enter the document; should one come this far, it is written as U+FFFD, never as itself.
 void appendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char *entity = nullptr;
+        std::size_t length = 1;
         switch (c) {
         case '&':
             entity = "&amp;";
@@ -44,19 +47,27 @@ void appendEscaped(std::string &out, std::string_view text)
         case '"':
             entity = "&quot;";
             break;
+        case '\t':
+            entity = "&#9;";
+            break;
+        case '\n':
+            entity = "&#10;";
+            break;
+        case '\r':
+            entity = "&#13;";
+            break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20)
+            if (static_cast<unsigned char>(c) >= 0x20 && c != '\xED' && c != '\xEF')
                 continue;
+            length = xmlForbiddenLength(text.substr(i));
+            if (length == 0)
+                continue;
+            entity = "\xEF\xBF\xBD";
         }
         out.append(text.data() + run, i - run);
-        run = i + 1;
-        if (entity) {
-            out.append(entity);
-        } else {
-            out.append("&#");
-            out.append(std::to_string(int(c)));
-            out += ';';
-        }
+        run = i + length;
+        i = run - 1;
+        out.append(entity);
     }
     out.append(text.data() + run, text.size() - run);
 }

@@ -4,10 +4,19 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Text files of the program: a byte-order mark (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE) decides;
-// without one the text is UTF-8 when it is valid UTF-8, else Windows-1252 (files made on
-// Windows in their 8-bit code page).
-QString decodeText(QByteArrayView bytes);
+// What decoding found besides UTF-8: bytes that are no part of a valid UTF-8 sequence in a
+// text that has valid multi-byte sequences too (one word pasted from a Windows program).
+struct StrayBytes {
+    qsizetype count = 0;
+    qsizetype firstLine = 0; // 1-based line of the first one
+};
+
+// Text files of the program: a byte-order mark (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE) decides.
+// Without one, the text is read sequence by sequence: valid UTF-8 as UTF-8, every other byte
+// as Windows-1252. A text without any valid multi-byte sequence is Windows-1252 throughout
+// (files made on Windows in their 8-bit code page) and has no stray bytes; a text that mixes
+// both reports its stray bytes in *stray.
+QString decodeText(QByteArrayView bytes, StrayBytes *stray = nullptr);
 
 QString decodeWindows1252(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes);
