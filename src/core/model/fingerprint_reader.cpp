@@ -43,7 +43,8 @@ struct SourceText {
     QString firstLine; // as readFirstLine reads it, from the raw bytes
     // Where the text starts in the file when it is the file's own bytes (UTF-8), else -1.
     qint64 fileOffset = -1;
-    StrayBytes stray; // of a file that is UTF-8 but for some bytes
+    StrayBytes stray;         // of a file that is UTF-8 but for some bytes
+    bool xmlForbidden = true; // whether it may hold characters that XML 1.0 forbids
 };
 
 SourceText fromUtf8(QByteArrayView utf8)
@@ -64,17 +65,20 @@ SourceText fromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
     const QString firstLine = firstLineOf(bytes);
     const qsizetype bom = byteOrderMarkLength(bytes);
     SourceText source;
-    if ((bom == 0 || bom == 3) && isValidUtf8(bytes.sliced(bom))) {
+    const Utf8Check check = bom == 0 || bom == 3 ? checkUtf8(bytes.sliced(bom)) : Utf8Check{false, true};
+    if (check.valid) {
         if (bom > 0)
             std::memmove(raw.get(), raw.get() + bom, size - std::size_t(bom));
         source.data = std::move(raw);
         source.size = size - std::size_t(bom);
         source.data[source.size] = '\0';
         source.fileOffset = bom;
+        source.xmlForbidden = check.xmlForbidden;
     } else {
         StrayBytes stray;
         source = fromUtf8(QByteArrayView(decodeText(bytes, &stray).toUtf8()));
         source.stray = stray;
+        source.xmlForbidden = hasXmlForbiddenCharacter(std::string_view(source.data.get(), source.size));
     }
     source.firstLine = firstLine;
     return source;
@@ -464,8 +468,8 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     const StrayBytes stray = source.stray;
     const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
     // The comment scan must see the text before the in-place parse rewrites it.
-    const std::string_view sourceText(source.data.get(), source.size);
-    const bool repairUtf8 = hasCharacterReferenceToMend(sourceText) || hasXmlForbiddenCharacter(sourceText);
+    const bool repairUtf8 =
+        source.xmlForbidden || hasCharacterReferenceToMend(std::string_view(source.data.get(), source.size));
     std::vector<CommentBlock> commentBlocks;
     if (!mergeMode)
         commentBlocks = commentBlocksOf(QByteArrayView(source.data.get(), qsizetype(source.size)));

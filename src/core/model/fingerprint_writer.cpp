@@ -26,14 +26,13 @@ void appendIndent(std::string &out, int level)
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks). Characters XML 1.0 forbids are stopped where they
-// enter the document; should one come this far, it is written as U+FFFD, never as itself.
+// enter the document; should a control character come this far, it is written as U+FFFD.
 void appendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char *entity = nullptr;
-        std::size_t length = 1;
         switch (c) {
         case '&':
             entity = "&amp;";
@@ -57,16 +56,12 @@ void appendEscaped(std::string &out, std::string_view text)
             entity = "&#13;";
             break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20 && c != '\xED' && c != '\xEF')
-                continue;
-            length = xmlForbiddenLength(text.substr(i));
-            if (length == 0)
+            if (static_cast<unsigned char>(c) >= 0x20)
                 continue;
             entity = "\xEF\xBF\xBD";
         }
         out.append(text.data() + run, i - run);
-        run = i + length;
-        i = run - 1;
+        run = i + 1;
         out.append(entity);
     }
     out.append(text.data() + run, text.size() - run);
@@ -153,8 +148,11 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
     saved.lastUpdated = lastUpdated;
     saved.lastEditedBy = settings.editorAddress;
     saved.lastEditedWith = kProgramTitle;
-    for (const HeaderAttribute &attribute : headerAttributes())
-        appendAttribute(out, attribute.name, utf8View(saved.text(attribute.field).toUtf8()));
+    for (const HeaderAttribute &attribute : headerAttributes()) {
+        // The editor's address comes from the options, not through the document.
+        const QString value = replaceXmlForbiddenCharacters(saved.text(attribute.field));
+        appendAttribute(out, attribute.name, utf8View(value.toUtf8()));
+    }
     out += '>';
     out.append(kLineEnd);
 

@@ -76,7 +76,7 @@ bool writeTemporary(QFile &file, const std::function<bool(QIODevice &)> &write, 
         return false;
     }
 #ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0) {
+    if (::fdatasync(file.handle()) != 0) {
         *error = systemError(errno);
         return false;
     }

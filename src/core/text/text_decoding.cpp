@@ -151,6 +151,43 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+Utf8Check checkUtf8(QByteArrayView bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    Utf8Check check;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Eight bytes at a time while none is beyond ASCII or below a blank.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & kHigh) || ((word - kOnes * 0x20) & ~word & kHigh))
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                check.xmlForbidden = true;
+            ++p;
+            continue;
+        }
+        const int length = sequenceLength(p, end);
+        if (length == 0) {
+            check.valid = false;
+            return check;
+        }
+        if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE)
+            check.xmlForbidden = true; // U+FFFE, U+FFFF
+        p += length;
+    }
+    return check;
+}
+
 QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);

@@ -21,5 +21,14 @@ QString decodeText(QByteArrayView bytes, StrayBytes *stray = nullptr);
 QString decodeWindows1252(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes);
 
+// isValidUtf8 and, for valid text, whether it holds a character that XML 1.0 forbids (a C0
+// control other than tab, line feed and carriage return, U+FFFE or U+FFFF), in one pass over
+// a large file.
+struct Utf8Check {
+    bool valid = true;
+    bool xmlForbidden = false;
+};
+Utf8Check checkUtf8(QByteArrayView bytes);
+
 // Length of the byte-order mark at the start of bytes (0 when none).
 qsizetype byteOrderMarkLength(QByteArrayView bytes);

@@ -51,3 +51,28 @@ TEST(DecodeText, MixedTextKeepsItsUtf8AndNamesTheStrayBytes)
         EXPECT_EQ(stray.firstLine, c.firstLine);
     }
 }
+
+TEST(DecodeText, CheckUtf8FindsWhatXmlForbids)
+{
+    struct Case {
+        QByteArray bytes;
+        bool valid;
+        bool xmlForbidden;
+    };
+    const Case cases[] = {
+        {"twelve bytes\tand\r\n lines \xC3\xA9", true, false},
+        {"a long run of plain text\x01", true, true},
+        {"\x1F", true, true},
+        {"\xEF\xBF\xBE and more text", true, true},
+        {"\xEF\xBF\xBD\xEF\xBF\xBF", true, true},
+        {"text before \xED\xA0\x80", false, false}, // a surrogate is no UTF-8 at all
+        {"\x7F\xEF\xBF\xBD", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const Utf8Check check = checkUtf8(c.bytes);
+        EXPECT_EQ(check.valid, c.valid);
+        EXPECT_EQ(check.xmlForbidden, c.xmlForbidden);
+        EXPECT_EQ(check.valid, isValidUtf8(c.bytes));
+    }
+}
