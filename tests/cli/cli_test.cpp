@@ -304,6 +304,10 @@ TEST(Cli, ResaveChangesNothingBehindTheUsersBack)
          "<DNS><fingerprints><fingerprint name=\"x\x01y\" comments=\"a&#9;b&#10;c&#13;d\x7F\"/></fingerprints></DNS>",
          {"name=\"x\xEF\xBF\xBDy\"", "comments=\"a&#9;b&#10;c&#13;d\x7F\""},
          {}},
+        {"double hyphen inside a comment",
+         "<!-- a -- b --->\n<DNS><fingerprints><fingerprint name=\"a\"/></fingerprints></DNS>\n",
+         {"?>\r\n<!-- a - - b - -->\r\n<DNS "},
+         {}},
         {"comment opening inside CDATA",
          "<DNS><fingerprints><fingerprint name=\"a\"/></fingerprints><![CDATA[\n<!-- not a comment\n]]></DNS>\n"
          "<!-- real -->\n",

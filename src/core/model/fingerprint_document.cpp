@@ -222,8 +222,5 @@ void FingerprintDocument::notifyTestChanged(int fingerprint, int test)
 
 void FingerprintDocument::setCommentLines(const QStringList &lines)
 {
-    commentLines_.clear();
-    commentLines_.reserve(lines.size());
-    for (const QString &line : lines)
-        commentLines_.append(replaceXmlForbiddenCharacters(line));
+    commentLines_ = xmlCommentLines(lines);
 }

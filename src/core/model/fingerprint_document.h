@@ -47,7 +47,7 @@ public:
     // Whole lines of the opened file that begin with "<!--"; a comment spanning several
     // lines contributes all of its lines.
     const QStringList &commentLines() const { return commentLines_; }
-    // Characters XML 1.0 forbids become U+FFFD here, as in the header and every value.
+    // Mended to what XML 1.0 allows here (xmlCommentLines), as the header and every value are.
     void setCommentLines(const QStringList &lines);
 
     const QString &fileName() const { return fileName_; }

@@ -143,12 +143,28 @@ bool moveIntoPlaceWithBackup(const QString &temporary, const QString &target, QS
     case Exchange::Unsupported:
         break;
     }
-    // Without an atomic exchange the name is missing for a moment between the two renames.
-    if (!renameOver(target, backupName, error))
-        QFile::remove(backupName);
-    if (!reachStep(ReplaceStep::InPlace))
+    // Without an atomic exchange the name is missing for a moment between two renames, and
+    // the previous backup is set aside until the new file is in place.
+    const QString aside = temporary + QLatin1StringView(".previous");
+    const bool hadBackup = QFileInfo::exists(backupName);
+    if (hadBackup && !renameOver(backupName, aside, error))
         return false;
-    return renameOver(temporary, target, error);
+    const auto restoreBackup = [&] {
+        if (hadBackup)
+            renameOver(aside, backupName, error);
+    };
+    if (!renameOver(target, backupName, error)) {
+        restoreBackup();
+        return false;
+    }
+    if (!renameOver(temporary, target, error)) {
+        renameOver(backupName, target, error);
+        restoreBackup();
+        return false;
+    }
+    reachStep(ReplaceStep::InPlace);
+    QFile::remove(aside);
+    return true;
 }
 
 bool writeAndReplace(const QString &target, const std::function<bool(QIODevice &)> &write, bool backup, QString *error)

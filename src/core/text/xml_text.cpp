@@ -102,6 +102,32 @@ QString replaceXmlForbiddenCharacters(const QString &text)
     return changed ? clean : text;
 }
 
+QStringList xmlCommentLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return lines;
+    QString text = replaceXmlForbiddenCharacters(lines.join(u'\n'));
+    const QLatin1StringView open("<!--");
+    const QLatin1StringView close("-->");
+    const QLatin1StringView doubleHyphen("--");
+    for (qsizetype at = 0, start; (start = text.indexOf(open, at)) >= 0;) {
+        const qsizetype contentStart = start + open.size();
+        const qsizetype end = text.indexOf(close, contentStart);
+        if (end < 0)
+            break;
+        QString content = text.sliced(contentStart, end - contentStart);
+        if (content.contains(doubleHyphen) || content.endsWith(u'-')) {
+            while (content.contains(doubleHyphen))
+                content.replace(doubleHyphen, QLatin1StringView("- -"));
+            if (content.endsWith(u'-'))
+                content.append(u' ');
+            text.replace(contentStart, end - contentStart, content);
+        }
+        at = contentStart + content.size() + close.size();
+    }
+    return text.split(u'\n');
+}
+
 QString unescapeXml(const QString &text, bool keepApostrophe)
 {
     QString result = text;

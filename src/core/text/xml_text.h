@@ -22,6 +22,11 @@ QString replaceXmlForbiddenCharacters(const QString &text);
 // How many bytes of XML-forbidden character start at utf8[0]; 0 when it is allowed.
 std::size_t xmlForbiddenLength(std::string_view utf8);
 
+// Comment lines (whole comments, as commentLinesOf keeps them) as XML 1.0 allows them: the
+// forbidden characters as U+FFFD, and "--" inside a comment, which lenient parsers accept
+// and strict ones refuse, as "- -" (a comment that ends in "-" gets a blank before "-->").
+QStringList xmlCommentLines(const QStringList &lines);
+
 // Replaces &amp; &lt; &gt; &quot; (and &apos; unless keepApostrophe), ignoring the case of
 // the entity names.
 QString unescapeXml(const QString &text, bool keepApostrophe);

@@ -106,3 +106,24 @@ TEST(XmlText, AFalseCommentOpeningCostsNoRealComment)
     EXPECT_EQ(closing[0].lines, (QStringList{QStringLiteral("<!-- a"), QStringLiteral("<!-->")}));
     EXPECT_EQ(closing[1].lines, (QStringList{QStringLiteral("<!-->"), QStringLiteral("<!-- b -->")}));
 }
+
+TEST(XmlText, CommentLinesAreMadeWhatXml10Allows)
+{
+    struct Case {
+        QStringList lines;
+        QStringList mended;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("<!-- fine - here -->"), QStringLiteral("<!-- two -->  <!-- on a line -->")},
+         {QStringLiteral("<!-- fine - here -->"), QStringLiteral("<!-- two -->  <!-- on a line -->")}},
+        {{QStringLiteral("<!-- a -- b ---->")}, {QStringLiteral("<!-- a - - b - - -->")}},
+        {{QStringLiteral("<!-- over"), QStringLiteral("<!-- two lines -->")},
+         {QStringLiteral("<!-- over"), QStringLiteral("<!- - two lines -->")}},
+        {{QStringLiteral("<!-- bell \u0007 -->")}, {QStringLiteral("<!-- bell \uFFFD -->")}},
+        {{}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(xmlCommentLines(c.lines), c.mended);
+        EXPECT_EQ(xmlCommentLines(c.mended), c.mended);
+    }
+}
