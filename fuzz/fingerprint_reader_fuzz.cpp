@@ -1,5 +1,5 @@
 // The fingerprint reader on any bytes: open (replace or merge), then every document it
-// accepts must save, read back equal and export to CSV.
+// accepts must save as XML 1.0 that a strict parser accepts, read back equal and export to CSV.
 #include "core/model/csv_export.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_reader.h"

@@ -21,7 +21,7 @@ targets=("$@")
 
 seeds_of() {
   case $1 in
-    fingerprint_reader_fuzz) echo tests/fixtures/reader ;;
+    fingerprint_reader_fuzz) echo tests/fixtures/reader tests/fixtures/integrity/*.xml ;;
     definition_file_fuzz) echo data/*.def ;;
     registry_converters_fuzz) echo tests/fixtures/refdata ;;
     text_utils_fuzz) echo tests/fixtures/refdata tests/fixtures/reader ;;

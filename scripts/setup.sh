@@ -6,7 +6,7 @@ set -euo pipefail
 TESSALY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpugixml-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev git
+  libgtest-dev libgmock-dev libexpat1-dev git
   fonts-dejavu-core ieee-data libxml2-utils
 )
 # The tools of the codebase checks (test.sh and CI), pinned: another version formats or

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/stderr_prompts.h"
 #include "core/net/curl_http_client.h"
 #include "core/platform/clock.h"
 #include "core/settings/options.h"
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     SystemClock clock;
     // The editor's settings file supplies the default author; the tool never writes it.
     FileRegistryStore store(FileRegistryStore::defaultFileName());
+    StderrPrompts settingsPrompts(err);
+    store.setProblemHandler([&settingsPrompts](const QString &text) { settingsPrompts.error(text); });
     const RegistrySettings registry(store, programRegistryKey());
     CurlHttpClient http;
     CliContext context{out, err, clock, loadDefaultAuthorEmailAddress(registry), &registry, &http};

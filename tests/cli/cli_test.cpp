@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "core/text/text_decoding.h"
+#include "support/strict_xml.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -271,6 +272,66 @@ TEST(Cli, ResaveInPlaceWritesWhatReadsBack)
         EXPECT_TRUE(isValidUtf8(written));
         const CliRun second = runTool({QStringLiteral("resave"), file});
         ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(TestFolder::read(file), written);
+    }
+}
+
+// What the user wrote comes back as written, or as U+FFFD where XML 1.0 forbids it, and a
+// file that is not all UTF-8 is named; the exit status stays that of the save.
+TEST(Cli, ResaveChangesNothingBehindTheUsersBack)
+{
+    struct Case {
+        const char *name;
+        QByteArray content; // empty: the fixture of that name
+        QList<QByteArray> written;
+        QString message; // %1: the file
+    };
+    const QList<Case> cases = {
+        {"stray-utf8-byte.xml",
+         {},
+         {"<fingerprint name=\"Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC\" os_name=",
+          "comments=\"one stray byte: \xE2\x80\x99\"", "<fingerprint name=\"Other \xC3\xBC\""},
+         QStringLiteral("tessaly-cli: \"%1\" is not all UTF-8: bytes that are not were read as Windows-1252 "
+                        "characters (1 of them, the first on line 2).\n")},
+        {"control-char-refs.xml",
+         {},
+         {"comments=\"a\xEF\xBF\xBD"
+          "b\xEF\xBF\xBD"
+          "c\"",
+          "device_vendor=\"\xEF\xBF\xBD\""},
+         {}},
+        {"raw controls and line breaks in values",
+         "<DNS><fingerprints><fingerprint name=\"x\x01y\" comments=\"a&#9;b&#10;c&#13;d\x7F\"/></fingerprints></DNS>",
+         {"name=\"x\xEF\xBF\xBDy\"", "comments=\"a&#9;b&#10;c&#13;d\x7F\""},
+         {}},
+        {"double hyphen inside a comment",
+         "<!-- a -- b --->\n<DNS><fingerprints><fingerprint name=\"a\"/></fingerprints></DNS>\n",
+         {"?>\r\n<!-- a - - b - -->\r\n<DNS "},
+         {}},
+        {"comment opening inside CDATA",
+         "<DNS><fingerprints><fingerprint name=\"a\"/></fingerprints><![CDATA[\n<!-- not a comment\n]]></DNS>\n"
+         "<!-- real -->\n",
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- real -->\r\n<DNS "},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const QByteArray content =
+            c.content.isEmpty()
+                ? TestFolder::read(fixturePath(QStringLiteral("integrity/") + QString::fromLatin1(c.name)))
+                : c.content;
+        const QString file = folder.write(QStringLiteral("fp.xml"), content);
+        const CliRun run = runTool({QStringLiteral("resave"), file});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.message.isEmpty() ? QString() : c.message.arg(file));
+        const QByteArray written = TestFolder::read(file);
+        for (const QByteArray &expected : c.written)
+            EXPECT_TRUE(written.contains(expected)) << expected.toStdString() << "\n" << written.toStdString();
+        EXPECT_EQ(strictXmlError(written), QString());
+        EXPECT_EQ(TestFolder::read(folder.path(QStringLiteral("fp.~xml"))), content);
+        // A second save finds nothing to name.
+        EXPECT_EQ(runTool({QStringLiteral("resave"), file}).err, QString());
         EXPECT_EQ(TestFolder::read(file), written);
     }
 }

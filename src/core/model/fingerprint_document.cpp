@@ -3,6 +3,7 @@
 #include "core/model/document_history.h"
 #include "core/platform/clock.h"
 #include "core/text/sort_compare.h"
+#include "core/text/xml_text.h"
 
 #include <QFileInfo>
 
@@ -48,6 +49,8 @@ void FingerprintDocument::setHeader(const DocumentHeader &header)
     if (edit_)
         record(headerChange(header_));
     header_ = header;
+    for (const HeaderAttribute &attribute : headerAttributes())
+        header_.text(attribute.field) = replaceXmlForbiddenCharacters(header_.text(attribute.field));
     emit headerChanged();
 }
 
@@ -437,4 +440,9 @@ std::vector<int> FingerprintDocument::applyStep(bool undo)
     const bool marked = undo ? step->modifiedBefore() : step->modifiedAfter();
     setModified(!history_.isClean() && (marked || (!fileName_.isEmpty() && QFileInfo(fileName_).isFile())));
     return step->affectedRows();
+}
+
+void FingerprintDocument::setCommentLines(const QStringList &lines)
+{
+    commentLines_ = xmlCommentLines(lines);
 }

@@ -59,7 +59,8 @@ public:
     // Whole lines of the opened file that begin with "<!--"; a comment spanning several
     // lines contributes all of its lines.
     const QStringList &commentLines() const { return commentLines_; }
-    void setCommentLines(const QStringList &lines) { commentLines_ = lines; }
+    // Mended to what XML 1.0 allows here (xmlCommentLines), as the header and every value are.
+    void setCommentLines(const QStringList &lines);
 
     const QString &fileName() const { return fileName_; }
     void setFileName(const QString &fileName);

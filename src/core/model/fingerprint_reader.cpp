@@ -43,6 +43,8 @@ struct SourceText {
     QString firstLine; // as readFirstLine reads it, from the raw bytes
     // Where the text starts in the file when it is the file's own bytes (UTF-8), else -1.
     qint64 fileOffset = -1;
+    StrayBytes stray;         // of a file that is UTF-8 but for some bytes
+    bool xmlForbidden = true; // whether it may hold characters that XML 1.0 forbids
 };
 
 SourceText fromUtf8(QByteArrayView utf8)
@@ -63,15 +65,20 @@ SourceText fromRawBytes(std::unique_ptr<char[]> raw, std::size_t size)
     const QString firstLine = firstLineOf(bytes);
     const qsizetype bom = byteOrderMarkLength(bytes);
     SourceText source;
-    if ((bom == 0 || bom == 3) && isValidUtf8(bytes.sliced(bom))) {
+    const Utf8Check check = bom == 0 || bom == 3 ? checkUtf8(bytes.sliced(bom)) : Utf8Check{false, true};
+    if (check.valid) {
         if (bom > 0)
             std::memmove(raw.get(), raw.get() + bom, size - std::size_t(bom));
         source.data = std::move(raw);
         source.size = size - std::size_t(bom);
         source.data[source.size] = '\0';
         source.fileOffset = bom;
+        source.xmlForbidden = check.xmlForbidden;
     } else {
-        source = fromUtf8(QByteArrayView(decodeText(bytes).toUtf8()));
+        StrayBytes stray;
+        source = fromUtf8(QByteArrayView(decodeText(bytes, &stray).toUtf8()));
+        source.stray = stray;
+        source.xmlForbidden = hasXmlForbiddenCharacter(std::string_view(source.data.get(), source.size));
     }
     source.firstLine = firstLine;
     return source;
@@ -127,8 +134,9 @@ std::pair<qint64, qint64> positionOf(QIODevice &utf8, qint64 offset)
 }
 
 // Whether a character reference in the text names a surrogate or a code point beyond
-// U+10FFFF, the only way the parser makes invalid UTF-8 out of valid input.
-bool hasInvalidCharacterReference(std::string_view text)
+// U+10FFFF (the only way the parser makes invalid UTF-8 out of valid input), or another
+// character that XML 1.0 forbids.
+bool hasCharacterReferenceToMend(std::string_view text)
 {
     for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
         std::size_t i = at + 2;
@@ -147,7 +155,8 @@ bool hasInvalidCharacterReference(std::string_view text)
                 break;
             value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
         }
-        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        const bool control = value < 0x20 && value != '\t' && value != '\n' && value != '\r';
+        if (control || (value >= 0xD800 && value <= 0xDFFF) || value >= 0xFFFE)
             return true;
     }
     return false;
@@ -312,7 +321,7 @@ private:
             seen[std::size_t(i)] = true;
             hint = i + 1;
             const char *value = repaired(attribute.value());
-            if (inBuffer(value))
+            if (mayBorrow(value))
                 fingerprint.borrowUtf8(FingerprintField(i), value);
             else
                 fingerprint.setUtf8(FingerprintField(i), value);
@@ -363,7 +372,7 @@ private:
     void store(TestData &test, TestField field, const char *value) const
     {
         value = repaired(value);
-        if (inBuffer(value))
+        if (mayBorrow(value))
             test.borrowUtf8(field, value);
         else
             test.setUtf8(field, value);
@@ -373,6 +382,11 @@ private:
     // copied. A merge copies everything, so that its buffer can go with the refused rest.
     bool inBuffer(const char *value) const { return !mergeMode_ && inSource(value); }
     bool inSource(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
+    // A value with characters XML 1.0 forbids is copied, and so mended, by the setter.
+    bool mayBorrow(const char *value) const
+    {
+        return inBuffer(value) && !(repairUtf8_ && hasXmlForbiddenCharacter(std::string_view(value)));
+    }
 
     // The buffer is ours (an in-place parse), so the parser's const text may be mended.
     const char *repaired(const char *value) const
@@ -451,9 +465,11 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         }
     }
     const qint64 fileOffset = source.fileOffset;
+    const StrayBytes stray = source.stray;
     const bool mergeMode = fromClipboard || source.firstLine.startsWith(QLatin1StringView("<fingerprints>"));
     // The comment scan must see the text before the in-place parse rewrites it.
-    const bool repairUtf8 = hasInvalidCharacterReference(std::string_view(source.data.get(), source.size));
+    const bool repairUtf8 =
+        source.xmlForbidden || hasCharacterReferenceToMend(std::string_view(source.data.get(), source.size));
     std::vector<CommentBlock> commentBlocks;
     if (!mergeMode)
         commentBlocks = commentBlocksOf(QByteArrayView(source.data.get(), qsizetype(source.size)));
@@ -537,12 +553,16 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         commentStarts.insert(commentStarts.end(), visitor.commentStarts().begin(), visitor.commentStarts().end());
         std::sort(commentStarts.begin(), commentStarts.end());
         QStringList commentLines;
+        const auto wasRead = [&](std::size_t start) {
+            return std::binary_search(commentStarts.begin(), commentStarts.end(), start);
+        };
         for (CommentBlock &block : commentBlocks) {
-            const bool allRead = std::all_of(block.starts.begin(), block.starts.end(), [&](std::size_t start) {
-                return std::binary_search(commentStarts.begin(), commentStarts.end(), start);
-            });
-            if (allRead)
-                commentLines += std::move(block.lines);
+            // At most one opening of a block is a comment: the others are inside it or CDATA.
+            const auto opening =
+                std::find_if(block.openings.begin(), block.openings.end(),
+                             [&](const CommentBlock::Opening &candidate) { return wasRead(candidate.start); });
+            if (opening != block.openings.end() && std::all_of(block.chained.begin(), block.chained.end(), wasRead))
+                commentLines += block.lines.sliced(opening->line);
         }
         document.setCommentLines(commentLines);
         document.keepTextBuffer(std::move(source.data)); // the fingerprints borrow from it
@@ -556,6 +576,14 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     if (services.progress)
         services.progress->finish();
 
+    // Saving writes these bytes back as the characters they were read as: the user hears of it.
+    if (stray.count > 0) {
+        services.prompts->information(tr("\"%1\" is not all UTF-8: bytes that are not were read as Windows-1252 "
+                                         "characters (%2 of them, the first on line %3).")
+                                          .arg(fileName)
+                                          .arg(stray.count)
+                                          .arg(stray.firstLine));
+    }
     result.status = OpenResult::Status::Opened;
     result.merged = mergeMode;
     result.fingerprintsRead = visitor.fingerprintsRead();

@@ -5,6 +5,7 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/xml_text.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -24,7 +25,8 @@ void appendIndent(std::string &out, int level)
 }
 
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
-// parser would otherwise fold into blanks) and the other control characters.
+// parser would otherwise fold into blanks). Characters XML 1.0 forbids are stopped where they
+// enter the document; should a control character come this far, it is written as U+FFFD.
 void appendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
@@ -44,19 +46,23 @@ void appendEscaped(std::string &out, std::string_view text)
         case '"':
             entity = "&quot;";
             break;
+        case '\t':
+            entity = "&#9;";
+            break;
+        case '\n':
+            entity = "&#10;";
+            break;
+        case '\r':
+            entity = "&#13;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20)
                 continue;
+            entity = "\xEF\xBF\xBD";
         }
         out.append(text.data() + run, i - run);
         run = i + 1;
-        if (entity) {
-            out.append(entity);
-        } else {
-            out.append("&#");
-            out.append(std::to_string(int(c)));
-            out += ';';
-        }
+        out.append(entity);
     }
     out.append(text.data() + run, text.size() - run);
 }
@@ -142,8 +148,11 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
     saved.lastUpdated = lastUpdated;
     saved.lastEditedBy = settings.editorAddress;
     saved.lastEditedWith = kProgramTitle;
-    for (const HeaderAttribute &attribute : headerAttributes())
-        appendAttribute(out, attribute.name, utf8View(saved.text(attribute.field).toUtf8()));
+    for (const HeaderAttribute &attribute : headerAttributes()) {
+        // The editor's address comes from the options, not through the document.
+        const QString value = replaceXmlForbiddenCharacters(saved.text(attribute.field));
+        appendAttribute(out, attribute.name, utf8View(value.toUtf8()));
+    }
     out += '>';
     out.append(kLineEnd);
 

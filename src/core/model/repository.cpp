@@ -7,6 +7,7 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/xml_text.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -55,7 +56,11 @@ void setAttribute(pugi::xml_node node, const char *name, const char *value)
     pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute)
         attribute = node.append_attribute(name);
-    attribute.set_value(value);
+    // The values come straight from a file's parse: what XML 1.0 forbids is mended here.
+    if (hasXmlForbiddenCharacter(value))
+        attribute.set_value(replaceXmlForbiddenCharacters(std::string_view(value)).c_str());
+    else
+        attribute.set_value(value);
 }
 
 pugi::xml_node childOf(pugi::xml_node parent, const char *name)

@@ -17,6 +17,7 @@ inline std::string_view utf8View(const QByteArray &bytes)
 
 namespace text_slots_detail {
 const char *copyText(std::string_view utf8); // null for empty text
+QByteArray utf8Of(const QString &text);      // a lone surrogate as U+FFFD, not "?"
 void freeText(const char *text);
 } // namespace text_slots_detail
 
@@ -70,7 +71,7 @@ public:
         text_[i] = copy;
         owned_[i] = copy != nullptr;
     }
-    void set(std::size_t i, const QString &text) { set(i, utf8View(text.toUtf8())); }
+    void set(std::size_t i, const QString &text) { set(i, utf8View(text_slots_detail::utf8Of(text))); }
     // The caller guarantees that nullTerminatedUtf8 outlives this record (and its moves).
     void borrow(std::size_t i, const char *nullTerminatedUtf8)
     {

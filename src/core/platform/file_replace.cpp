@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -22,46 +26,166 @@ QString backupFileName(const QString &fileName)
 
 namespace {
 
+ReplaceStepHook &stepHook()
+{
+    static ReplaceStepHook hook;
+    return hook;
+}
+
+bool reachStep(ReplaceStep step)
+{
+    const ReplaceStepHook &hook = stepHook();
+    return !hook || hook(step);
+}
+
+QString systemError(int code)
+{
+    return qt_error_string(code);
+}
+
 bool isReadOnlyFile(const QFileInfo &info)
 {
     constexpr auto kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !info.isWritable() || !(info.permissions() & kAnyWrite);
 }
 
-// The previous version under the backup name. A hard link costs nothing and stays the old
-// content, because the new version arrives as a new file renamed over the name; where links
-// are not possible the file is copied.
-void makeBackup(const QString &fileName)
+// A new file beside target, hidden, that no other writer uses.
+bool createTemporary(QFile &file, const QString &target, QString *error)
 {
-    const QString backupName = backupFileName(fileName);
-    QFile::remove(backupName);
-#ifdef Q_OS_UNIX
-    const QString target = QFileInfo(fileName).canonicalFilePath();
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backupName).constData()) == 0)
-        return;
-#endif
-    QFile::copy(fileName, backupName);
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QLatin1StringView("/.") + info.fileName() + u'.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.setFileName(stem + QString::number(QRandomGenerator::global()->generate(), 36) +
+                         QLatin1StringView(".tmp"));
+        // Unbuffered: the writers hand over large pieces anyway, and a failing write reports
+        // the system's reason at once instead of in a late flush.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        if (file.error() != QFileDevice::OpenError || !QFileInfo::exists(file.fileName()))
+            break;
+    }
+    *error = file.errorString();
+    return false;
 }
 
-bool writeAtomically(const QString &fileName, const std::function<bool(QIODevice &)> &write, QString *error)
+// Writes, flushes to the disk and closes the temporary file; false with the reason.
+bool writeTemporary(QFile &file, const std::function<bool(QIODevice &)> &write, QString *error)
 {
-    QSaveFile file(fileName);
-    // Unbuffered: the writers hand over large pieces anyway, and a failing write reports the
-    // system's reason at once instead of in a late flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!write(file) || !file.flush()) {
         *error = file.errorString();
         return false;
     }
-    if (!write(file)) {
-        *error = file.errorString();
-        file.cancelWriting();
+#ifdef Q_OS_UNIX
+    if (::fdatasync(file.handle()) != 0) {
+        *error = systemError(errno);
         return false;
     }
-    if (!file.commit()) {
+#endif
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
     }
     return true;
+}
+
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_UNIX
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = systemError(errno);
+    return false;
+#else
+    QFile::remove(to);
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    *error = file.errorString();
+    return false;
+#endif
+}
+
+enum class Exchange { Done, Unsupported, Failed };
+
+// Swaps the two names in one step, so the file's name is never missing.
+Exchange exchange(const QString &a, const QString &b, QString *error)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                    RENAME_EXCHANGE) == 0)
+        return Exchange::Done;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return Exchange::Unsupported;
+    *error = systemError(errno);
+    return Exchange::Failed;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    Q_UNUSED(error);
+    return Exchange::Unsupported;
+#endif
+}
+
+// The new content (in temporary) becomes target; the previous content becomes the backup.
+bool moveIntoPlaceWithBackup(const QString &temporary, const QString &target, QString *error)
+{
+    const QString backupName = backupFileName(target);
+    switch (exchange(temporary, target, error)) {
+    case Exchange::Done:
+        // The previous content now has the temporary name; the older backup is replaced only
+        // now that the save has succeeded.
+        if (!reachStep(ReplaceStep::InPlace) || !renameOver(temporary, backupName, error))
+            QFile::remove(temporary); // a backup that cannot be made does not undo the save
+        return true;
+    case Exchange::Failed:
+        return false;
+    case Exchange::Unsupported:
+        break;
+    }
+    // Without an atomic exchange the name is missing for a moment between two renames, and
+    // the previous backup is set aside until the new file is in place.
+    const QString aside = temporary + QLatin1StringView(".previous");
+    const bool hadBackup = QFileInfo::exists(backupName);
+    if (hadBackup && !renameOver(backupName, aside, error))
+        return false;
+    const auto restoreBackup = [&] {
+        if (hadBackup)
+            renameOver(aside, backupName, error);
+    };
+    if (!renameOver(target, backupName, error)) {
+        restoreBackup();
+        return false;
+    }
+    if (!renameOver(temporary, target, error)) {
+        renameOver(backupName, target, error);
+        restoreBackup();
+        return false;
+    }
+    reachStep(ReplaceStep::InPlace);
+    QFile::remove(aside);
+    return true;
+}
+
+bool writeAndReplace(const QString &target, const std::function<bool(QIODevice &)> &write, bool backup, QString *error)
+{
+    QFile file;
+    if (!createTemporary(file, target, error))
+        return false;
+    const QString temporary = file.fileName();
+    const QFileInfo info(target);
+    if (info.exists())
+        file.setPermissions(info.permissions());
+    const bool placed = writeTemporary(file, write, error) && reachStep(ReplaceStep::Written) &&
+                        (backup && info.exists() ? moveIntoPlaceWithBackup(temporary, target, error)
+                                                 : renameOver(temporary, target, error));
+    if (!placed) {
+        file.close();
+        QFile::remove(temporary);
+        if (error->isEmpty())
+            *error = systemError(EIO);
+    }
+    return placed;
 }
 
 } // namespace
@@ -90,20 +214,25 @@ bool replaceFileWith(const QString &fileName, const std::function<bool(QIODevice
 {
     QString reason;
     const QFileInfo info(fileName);
+    // A link is followed: the file it names is replaced, and the link stays.
+    const QString target =
+        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : fileName;
     if (info.exists()) {
-        if (info.isDir()) {
+        if (info.isDir())
             reason = QCoreApplication::translate("ReplaceFile", "It is a folder.");
-        } else if (isReadOnlyFile(info)) {
+        else if (isReadOnlyFile(info))
             reason = QCoreApplication::translate("ReplaceFile", "The file is read-only.");
-        } else if (backup == Backup::CopyExisting) {
-            makeBackup(fileName);
-        }
     }
-    if (reason.isEmpty() && writeAtomically(fileName, write, &reason))
+    if (reason.isEmpty() && writeAndReplace(target, write, backup == Backup::CopyExisting, &reason))
         return true;
     if (error)
         *error = reason;
     return false;
+}
+
+void setReplaceStepHook(ReplaceStepHook hook)
+{
+    stepHook() = std::move(hook);
 }
 
 QString notAFileReason(const QString &fileName)

@@ -1,12 +1,20 @@
 #include "core/settings/registry_store.h"
 
 #include "core/platform/file_replace.h"
+#include "core/text/text_decoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +36,8 @@ bool isValidKeyName(const QString &name)
 
 bool isValidKeyPath(const QStringList &segments)
 {
+    if (segments.size() > kMaxKeyDepth)
+        return false;
     for (const QString &segment : segments) {
         if (!isValidKeyName(segment))
             return false;
@@ -58,7 +68,8 @@ RegistryKey *ensureKey(RegistryKey &root, const QStringList &segments)
 
 // --- RegistryKey ------------------------------------------------------------------------------
 
-RegistryKey::RegistryKey(const RegistryKey &other) : name_(other.name_), values_(other.values_)
+RegistryKey::RegistryKey(const RegistryKey &other)
+    : name_(other.name_), values_(other.values_), keptLines_(other.keptLines_)
 {
     children_.reserve(other.children_.size());
     for (const auto &child : other.children_)
@@ -266,6 +277,26 @@ bool RegistryStore::deleteValue(const QString &keyPath, const QString &name)
     });
 }
 
+void RegistryStore::setProblemHandler(std::function<void(const QString &)> handler)
+{
+    problemHandler_ = std::move(handler);
+    if (problemHandler_) {
+        for (const QString &text : std::exchange(problemsPending_, {}))
+            problemHandler_(text);
+    }
+}
+
+void RegistryStore::reportProblem(const QString &text) const
+{
+    if (problemsTold_.contains(text))
+        return;
+    problemsTold_.append(text);
+    if (problemHandler_)
+        problemHandler_(text);
+    else
+        problemsPending_.append(text);
+}
+
 // --- InMemoryRegistryStore --------------------------------------------------------------------
 
 bool InMemoryRegistryStore::read(const std::function<void(const RegistryKey &)> &reader) const
@@ -290,21 +321,55 @@ namespace {
 
 // The largest settings file read; anything bigger is not ours.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-constexpr int kLockTimeoutMs = 10000;
+// A lock held by a running instance is given this long to go: a write takes milliseconds,
+// and the window must not freeze while something else holds the lock.
+constexpr int kLockTimeoutMs = 900;
+constexpr int kLockPollMs = 5;
 // A writer killed while it made the lock leaves a lock file without its process id; such a
-// lock counts as stale after this long (a write takes milliseconds).
+// lock counts as stale after this long. A lock whose process is gone is stale at once.
 constexpr int kStaleLockMs = 3000;
 
-// A missing file is an empty tree; an unreadable one fails.
-bool loadTree(const QString &fileName, RegistryKey *root)
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("RegistryStore", text);
+}
+
+// A missing file is an empty tree; an unreadable or refused one fails with the reason.
+bool loadTree(const QString &fileName, RegistryKey *root, QString *error)
 {
     QFile file(fileName);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = tr("The settings file \"%1\" can't be read.\r%2").arg(fileName, file.errorString());
         return false;
-    *root = parseRegistry(file.readAll());
+    }
+    if (file.size() > kMaxFileSize) {
+        *error = tr("The settings file \"%1\" is ignored and left as it is: it is larger than %2 bytes.")
+                     .arg(fileName)
+                     .arg(kMaxFileSize);
+        return false;
+    }
+    QString reason;
+    *root = parseRegistry(file.readAll(), &reason);
+    if (!reason.isEmpty()) {
+        *error = tr("The settings file \"%1\" is ignored and left as it is: %2").arg(fileName, reason);
+        return false;
+    }
     return true;
+}
+
+// Why the lock could not be taken.
+QString lockProblem(const QLockFile &lock, const QString &lockName)
+{
+    if (QFileInfo(lockName).isDir())
+        return tr("a folder is in the place of its lock file \"%1\".").arg(lockName);
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    if (lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&pid, &hostName, &application))
+        return tr("another program (process %1) holds its lock file \"%2\".").arg(pid).arg(lockName);
+    return tr("its lock file \"%1\" can't be created.").arg(lockName);
 }
 
 } // namespace
@@ -321,26 +386,51 @@ bool FileRegistryStore::read(const std::function<void(const RegistryKey &)> &rea
 {
     // The file is only ever replaced by a rename, so a reader sees one whole version of it.
     RegistryKey root;
-    if (!loadTree(fileName_, &root))
+    QString error;
+    if (!loadTree(fileName_, &root, &error)) {
+        reportProblem(error);
         return false;
+    }
     reader(root);
     return true;
 }
 
 bool FileRegistryStore::modify(const std::function<bool(RegistryKey &)> &writer)
 {
+    const auto cannotSave = [this](const QString &why) {
+        reportProblem(tr("The settings could not be saved to \"%1\": %2").arg(fileName_, why));
+        return false;
+    };
     if (!QDir().mkpath(QFileInfo(fileName_).absolutePath()))
-        return false;
+        return cannotSave(tr("its folder can't be created."));
     // The lock keeps two instances from reading the same version and losing one's change.
-    QLockFile lock(fileName_ + QLatin1StringView(".lock"));
+    const QString lockName = fileName_ + QLatin1StringView(".lock");
+    QLockFile lock(lockName);
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockTimeoutMs))
-        return false;
+    // Asked often rather than with QLockFile's growing pauses, so a writer that holds the
+    // lock briefly and often does not starve this one.
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || QFileInfo(lockName).isDir() ||
+            waited.elapsed() >= kLockTimeoutMs)
+            return cannotSave(lockProblem(lock, lockName));
+        QThread::msleep(kLockPollMs);
+    }
     RegistryKey root;
-    if (!loadTree(fileName_, &root) || !writer(root))
-        return false;
     QString error;
-    return replaceFile(fileName_, serializeRegistry(root), Backup::None, &error);
+    if (!loadTree(fileName_, &root, &error)) {
+        reportProblem(error); // a file that is not read is never overwritten
+        return false;
+    }
+    if (!writer(root))
+        return false;
+    const QByteArray bytes = serializeRegistry(root);
+    if (bytes.size() > kMaxFileSize)
+        return cannotSave(tr("they would be larger than %1 bytes.").arg(kMaxFileSize));
+    if (!replaceFile(fileName_, bytes, Backup::None, &error))
+        return cannotSave(error);
+    return true;
 }
 
 // --- Text form --------------------------------------------------------------------------------
@@ -435,27 +525,33 @@ std::optional<QString> readQuoted(QStringView line, qsizetype *pos)
     return std::nullopt; // never closed
 }
 
-void serializeKey(QString &out, const RegistryKey &key, const QString &path)
+void appendValue(QString &out, const RegistryKey::NamedValue &entry)
 {
-    if (!path.isEmpty()) {
-        out.append(u'\n');
-        out.append(u'[');
-        out.append(path);
-        out.append(QLatin1StringView("]\n"));
-        for (const RegistryKey::NamedValue &entry : key.values()) {
-            appendQuoted(out, entry.name);
-            out.append(u'=');
-            if (const auto *number = std::get_if<qint32>(&entry.value))
-                out.append(kNumberPrefix + QString::number(*number));
-            else
-                appendQuoted(out, std::get<QString>(entry.value));
+    appendQuoted(out, entry.name);
+    out.append(u'=');
+    if (const auto *number = std::get_if<qint32>(&entry.value))
+        out.append(kNumberPrefix + QString::number(*number));
+    else
+        appendQuoted(out, std::get<QString>(entry.value));
+    out.append(u'\n');
+}
+
+// The values and kept lines of a section, the kept lines where they stood among the values.
+void appendSectionBody(QString &out, const RegistryKey &key)
+{
+    const QList<RegistryKey::KeptLine> &kept = key.keptLines();
+    qsizetype next = 0;
+    const auto appendKeptBefore = [&](qsizetype valueIndex) {
+        for (; next < kept.size() && kept[next].beforeValue <= valueIndex; ++next) {
+            out.append(kept[next].text);
             out.append(u'\n');
         }
+    };
+    for (qsizetype i = 0; i < key.values().size(); ++i) {
+        appendKeptBefore(i);
+        appendValue(out, key.values()[i]);
     }
-    for (const QString &childName : key.childNames()) {
-        const QString childPath = path.isEmpty() ? childName : path + u'\\' + childName;
-        serializeKey(out, *key.child(childName), childPath);
-    }
+    appendKeptBefore(std::numeric_limits<qsizetype>::max());
 }
 
 std::optional<RegistryKey::NamedValue> parseValueLine(QStringView line)
@@ -486,30 +582,69 @@ std::optional<RegistryKey::NamedValue> parseValueLine(QStringView line)
 QByteArray serializeRegistry(const RegistryKey &root)
 {
     QString out = kHeader;
-    serializeKey(out, root, QString());
+    appendSectionBody(out, root);
+    // Depth first without recursion; path holds the names down to the key on top.
+    struct Frame {
+        const RegistryKey *key;
+        qsizetype nextChild;
+        qsizetype pathLength; // of the parent's path
+    };
+    QString path;
+    std::vector<Frame> stack{{&root, 0, 0}};
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.nextChild == frame.key->childCount()) {
+            path.truncate(frame.pathLength);
+            stack.pop_back();
+            continue;
+        }
+        const RegistryKey &child = frame.key->childAt(frame.nextChild++);
+        const qsizetype parentLength = path.size();
+        if (!path.isEmpty())
+            path.append(u'\\');
+        path.append(child.name());
+        if (!child.values().isEmpty() || !child.keptLines().isEmpty() || child.childCount() == 0) {
+            out.append(QLatin1StringView("\n["));
+            out.append(path);
+            out.append(QLatin1StringView("]\n"));
+            appendSectionBody(out, child);
+        }
+        stack.push_back({&child, 0, parentLength});
+    }
     return out.toUtf8();
 }
 
-RegistryKey parseRegistry(QByteArrayView text)
+RegistryKey parseRegistry(QByteArrayView text, QString *error)
 {
     RegistryKey root;
-    RegistryKey *current = nullptr;
-    const QString decoded = QString::fromUtf8(text);
+    RegistryKey *current = &root; // lines before the first key stay at the top
+    const QString decoded = decodeText(text);
+    const QLatin1StringView header = kHeader.chopped(1);
     for (QStringView line : QStringTokenizer(decoded, u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+        if (trimmed.isEmpty() || line == header)
             continue;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             const QStringList segments = RegistryStore::splitKeyPath(trimmed.sliced(1, trimmed.size() - 2).toString());
-            current = segments.isEmpty() ? nullptr : ensureKey(root, segments);
-            continue;
+            if (segments.size() > kMaxKeyDepth) {
+                if (error) {
+                    *error = QCoreApplication::translate("RegistryStore", "a key is nested more than %1 levels deep.")
+                                 .arg(kMaxKeyDepth);
+                }
+                return RegistryKey();
+            }
+            if (!segments.isEmpty()) {
+                current = ensureKey(root, segments);
+                continue;
+            }
         }
-        if (!current)
-            continue; // a value before any key belongs nowhere
-        if (const auto entry = parseValueLine(trimmed))
+        const auto entry = current != &root && !trimmed.startsWith(u';') ? parseValueLine(trimmed) : std::nullopt;
+        if (entry)
             current->setValue(entry->name, entry->value);
+        else
+            current->keepLine(line.toString());
     }
     return root;
 }

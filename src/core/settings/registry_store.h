@@ -40,7 +40,19 @@ public:
     bool removeValue(const QString &name);
     const QList<NamedValue> &values() const { return values_; }
 
-    // Empties the key of values and subkeys.
+    qsizetype childCount() const { return qsizetype(children_.size()); }
+    const RegistryKey &childAt(qsizetype index) const { return *children_[std::size_t(index)]; }
+
+    // A line of the key's section that is no value (a comment, or one that cannot be read),
+    // kept as it stood, before the value of index beforeValue (or after the last).
+    struct KeptLine {
+        QString text;
+        qsizetype beforeValue;
+    };
+    const QList<KeptLine> &keptLines() const { return keptLines_; }
+    void keepLine(const QString &text) { keptLines_.append({text, values_.size()}); }
+
+    // Empties the key of values and subkeys; its kept lines stay.
     void clear();
 
 private:
@@ -49,6 +61,7 @@ private:
 
     QString name_;
     QList<NamedValue> values_;
+    QList<KeptLine> keptLines_;
     std::vector<std::unique_ptr<RegistryKey>> children_;
 };
 
@@ -78,13 +91,28 @@ public:
 
     static QStringList splitKeyPath(const QString &keyPath);
 
+    // Told, once for each different text, why the settings could not be read or saved; what
+    // happened before a handler was set is told to the first one.
+    void setProblemHandler(std::function<void(const QString &text)> handler);
+
 protected:
+    // Passes text on to the handler unless it was told before.
+    void reportProblem(const QString &text) const;
+
     // Calls reader with the whole tree; false when the tree cannot be read at all.
     virtual bool read(const std::function<void(const RegistryKey &root)> &reader) const = 0;
     // Calls writer with the whole tree and stores the result when it returns true; false when
     // nothing was stored.
     virtual bool modify(const std::function<bool(RegistryKey &root)> &writer) = 0;
+
+private:
+    std::function<void(const QString &)> problemHandler_;
+    mutable QStringList problemsTold_;
+    mutable QStringList problemsPending_;
 };
+
+// Keys nest at most this deep; a deeper one is refused.
+inline constexpr int kMaxKeyDepth = 64;
 
 // For tests and for a run that must not touch the user's settings.
 class InMemoryRegistryStore final : public RegistryStore {
@@ -114,7 +142,11 @@ private:
 };
 
 // The text form of the file: "[Key\Path]" lines, each followed by its values as
-// "name"="text" or "name"=number:123. Lines that do not fit are skipped, so a damaged or
-// hand-edited file loses only those lines.
+// "name"="text" or "name"=number:123. A key is written once, as a section of its own when it
+// has values or kept lines or no subkeys (the others are named by their subkeys' sections).
+// Comment lines (";") and lines that do not fit are kept in their section, so a damaged or
+// hand-edited file loses nothing when it is written again. The bytes are decoded as every
+// text file of the program (decodeText).
 QByteArray serializeRegistry(const RegistryKey &root);
-RegistryKey parseRegistry(QByteArrayView text);
+// A file with a key deeper than kMaxKeyDepth is refused: an empty tree and the reason in *error.
+RegistryKey parseRegistry(QByteArrayView text, QString *error = nullptr);

@@ -38,6 +38,96 @@ bool readWholeFile(const QString &fileName, QByteArray *bytes, QString *error)
 
 } // namespace
 
+std::size_t xmlForbiddenLength(std::string_view utf8)
+{
+    const auto c = static_cast<unsigned char>(utf8[0]);
+    if (c < 0x20)
+        return (c == '\t' || c == '\n' || c == '\r') ? 0 : 1;
+    if (c == 0xEF && utf8.size() >= 3 && static_cast<unsigned char>(utf8[1]) == 0xBF &&
+        (static_cast<unsigned char>(utf8[2]) & 0xFE) == 0xBE)
+        return 3; // U+FFFE, U+FFFF
+    if (c == 0xED && utf8.size() >= 3 && static_cast<unsigned char>(utf8[1]) >= 0xA0)
+        return 3; // a surrogate
+    return 0;
+}
+
+bool hasXmlForbiddenCharacter(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c < 0x20 || c == 0xEF || c == 0xED) && xmlForbiddenLength(utf8.substr(i)) > 0)
+            return true;
+    }
+    return false;
+}
+
+std::string replaceXmlForbiddenCharacters(std::string_view utf8)
+{
+    std::string clean;
+    clean.reserve(utf8.size() + 8);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t forbidden = xmlForbiddenLength(utf8.substr(i));
+        if (forbidden > 0) {
+            clean.append("\xEF\xBF\xBD");
+            i += forbidden;
+        } else {
+            clean += utf8[i++];
+        }
+    }
+    return clean;
+}
+
+QString replaceXmlForbiddenCharacters(const QString &text)
+{
+    QString clean;
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (changed)
+                clean.append(text.sliced(i, 2));
+            ++i;
+            continue;
+        }
+        const bool forbidden =
+            (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF || QChar::isSurrogate(u);
+        if (forbidden && !changed) {
+            changed = true;
+            clean.reserve(text.size());
+            clean.append(text.left(i));
+        }
+        if (changed)
+            clean.append(forbidden ? QChar(QChar::ReplacementCharacter) : QChar(u));
+    }
+    return changed ? clean : text;
+}
+
+QStringList xmlCommentLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return lines;
+    QString text = replaceXmlForbiddenCharacters(lines.join(u'\n'));
+    const QLatin1StringView open("<!--");
+    const QLatin1StringView close("-->");
+    const QLatin1StringView doubleHyphen("--");
+    for (qsizetype at = 0, start; (start = text.indexOf(open, at)) >= 0;) {
+        const qsizetype contentStart = start + open.size();
+        const qsizetype end = text.indexOf(close, contentStart);
+        if (end < 0)
+            break;
+        QString content = text.sliced(contentStart, end - contentStart);
+        if (content.contains(doubleHyphen) || content.endsWith(u'-')) {
+            while (content.contains(doubleHyphen))
+                content.replace(doubleHyphen, QLatin1StringView("- -"));
+            if (content.endsWith(u'-'))
+                content.append(u' ');
+            text.replace(contentStart, end - contentStart, content);
+        }
+        at = contentStart + content.size() + close.size();
+    }
+    return text.split(u'\n');
+}
+
 QString unescapeXml(const QString &text, bool keepApostrophe)
 {
     QString result = text;
@@ -102,7 +192,8 @@ bool isXmlFile(const QString &fileName, QString *error)
 
 std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
 {
-    // Comments are rare and files large: jump from one "<!--" to the next.
+    // Comments are rare and files large: jump from one "<!--" to the next. Each byte is
+    // looked at a bounded number of times, however the openings and ends are arranged.
     const std::string_view text(utf8.data(), std::size_t(utf8.size()));
     constexpr std::string_view kOpen = "<!--";
     constexpr std::string_view kClose = "-->";
@@ -123,11 +214,12 @@ std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
             continue;
         }
         CommentBlock block;
-        block.starts.push_back(start);
+        block.openings.push_back({start, 0});
         std::size_t lineStart = start;
         std::size_t searchFrom = start + kOpen.size();
         std::size_t lineEnd = lineEndFrom(lineStart);
         bool closed = false;
+        from = text.size();
         for (;;) {
             const std::size_t end = text.substr(0, lineEnd).find(kClose, searchFrom);
             if (end == std::string_view::npos) {
@@ -137,6 +229,18 @@ std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
                 lineStart = nextLineFrom(lineEnd);
                 searchFrom = lineStart;
                 lineEnd = lineEndFrom(lineStart);
+                if (text.substr(lineStart, lineEnd - lineStart).starts_with(kOpen)) {
+                    if (text.substr(lineStart + 2, lineEnd - lineStart - 2).starts_with(kClose)) {
+                        // "<!-->" ends the comments open so far and may open one of its own:
+                        // the scan goes on from here.
+                        block.lines.append(QString::fromUtf8(text.substr(lineStart, kOpen.size() + 1)));
+                        closed = true;
+                        from = lineStart;
+                        break;
+                    }
+                    block.openings.push_back({lineStart, block.lines.size()});
+                    searchFrom = lineStart + kOpen.size();
+                }
                 continue;
             }
             const std::size_t afterEnd = end + kClose.size();
@@ -144,7 +248,7 @@ std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
             while (next < lineEnd && (text[next] == ' ' || text[next] == '\t'))
                 ++next;
             if (text.substr(next, lineEnd - next).starts_with(kOpen)) {
-                block.starts.push_back(next); // another comment follows on the same line
+                block.chained.push_back(next); // another comment follows on the same line
                 searchFrom = next + kOpen.size();
                 continue;
             }
@@ -152,6 +256,7 @@ std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
             const std::size_t keptEnd = next < lineEnd ? afterEnd : lineEnd;
             block.lines.append(QString::fromUtf8(text.substr(lineStart, keptEnd - lineStart)));
             closed = true;
+            from = lineEnd;
             break;
         }
         // No "-->" follows this one, so none follows any later "<!--" either: stopping here
@@ -159,7 +264,6 @@ std::vector<CommentBlock> commentBlocksOf(QByteArrayView utf8)
         if (!closed)
             break;
         blocks.push_back(std::move(block));
-        from = lineEnd;
     }
     return blocks;
 }

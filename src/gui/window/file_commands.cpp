@@ -14,6 +14,7 @@
 #include "core/platform/shell_link.h"
 #include "core/platform/user_prompts.h"
 #include "core/settings/options.h"
+#include "core/settings/registry_store.h"
 #include "gui/dialogs/file_properties_dialog.h"
 
 #include <QDir>
@@ -34,10 +35,19 @@ bool hasXmlExtension(const QString &fileName, Qt::CaseSensitivity sensitivity)
 FileCommands::FileCommands(const CommandContext &context, QWidget *dialogParent)
     : context_(context), dialogParent_(dialogParent)
 {
+    // A settings file that is refused or cannot be written is named to the user once.
+    if (RegistryStore *registry = context_.services.registry) {
+        UserPrompts *prompts = context_.services.prompts;
+        registry->setProblemHandler([prompts](const QString &text) { prompts->error(text); });
+    }
 }
 
 // The dialog goes before its parent window would delete it.
-FileCommands::~FileCommands() = default;
+FileCommands::~FileCommands()
+{
+    if (context_.services.registry)
+        context_.services.registry->setProblemHandler(nullptr);
+}
 
 FilePropertiesDialog &FileCommands::filePropertiesDialog()
 {

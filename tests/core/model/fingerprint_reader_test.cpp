@@ -235,6 +235,7 @@ TEST_F(ReaderTest, ReadsUtf16AndWindows1252Files)
 
     ASSERT_TRUE(open("<SSH><fingerprints><fingerprint name=\"Caf\xE9 \x80\"/></fingerprints></SSH>").opened());
     EXPECT_EQ(document.at(0).name(), QStringLiteral("Caf\u00e9 \u20ac"));
+    EXPECT_TRUE(prompts.messages().isEmpty()); // a Windows file throughout is no news
 }
 
 TEST_F(ReaderTest, ClipboardContentMergesAsAFragment)
@@ -288,6 +289,11 @@ TEST_F(ReaderTest, KeepsOnlyCommentsTheParserReadAndReadsBackWhatItSaves)
          "<DHCP><fingerprints><fingerprint name=\"a\" comments=\"x\"/></fingerprints><![CDATA[\n<!-- not one\n"
          "<!-- nor this -->\n]]></DHCP>\n<!-- after -->\n",
          {QStringLiteral("<!-- after -->")}},
+        {"a comment opening in CDATA before a real comment",
+         "<DHCP><fingerprints><fingerprint name=\"a\"/></fingerprints><![CDATA[\n<!-- not one\n]]></DHCP>\n"
+         "<!-- after\n  two lines -->\n<!-- and -->  <!-- chained -->\n",
+         {QStringLiteral("<!-- after"), QStringLiteral("  two lines -->"),
+          QStringLiteral("<!-- and -->  <!-- chained -->")}},
         {"references beyond Unicode",
          "<DHCP><fingerprints><fingerprint name=\"Caf\xC3\xA9\" comments=\"a&#x110000;b&#xD800;c&#x10FFFF;d\"/>"
          "</fingerprints></DHCP>",

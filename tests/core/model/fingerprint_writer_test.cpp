@@ -4,6 +4,7 @@
 #include "support/document_builder.h"
 #include "support/recording_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/strict_xml.h"
 #include "support/test_environment.h"
 
 #include <QFile>
@@ -220,4 +221,36 @@ TEST_F(WriterTest, FailedWriteIsReportedAndLosesNothing)
     }
     EXPECT_EQ(TestFolder::read(readOnly), QByteArray("keep me"));
     EXPECT_FALSE(QFile::exists(missingFolder));
+}
+
+// Whatever way a value comes in (a dialog, a paste, an import), the file is XML 1.0.
+TEST_F(WriterTest, WritesOnlyWhatXml10Allows)
+{
+    FingerprintDocument document;
+    DocumentHeader start = header(Category::DNS);
+    start.author = QStringLiteral("me\u0002");
+    document.setHeader(start);
+    document.setCommentLines({QStringLiteral("<!-- bell \u0007 -->")});
+    Fingerprint fingerprint;
+    fingerprint.setValue(FingerprintField::Name, QStringLiteral("a\u0001b"));
+    fingerprint.setValue(FingerprintField::Comments, QStringLiteral("t\tl\nc\r\uFFFF") + QChar(0xDC00));
+    TestData test(Category::DNS);
+    test.setValue(TestField::Weight, QStringLiteral("\u001B5"));
+    fingerprint.tests().push_back(test);
+    document.append(std::move(fingerprint));
+
+    const QString fileName = folder.path(QStringLiteral("fp.xml"));
+    ASSERT_TRUE(saveXmlFile(document, fileName, settings, services));
+    const QByteArray written = TestFolder::read(fileName);
+    EXPECT_EQ(strictXmlError(written), QString());
+    for (const char *expected : {"author=\"me\xEF\xBF\xBD\"", "<!-- bell \xEF\xBF\xBD -->\r\n",
+                                 "name=\"a\xEF\xBF\xBD"
+                                 "b\"",
+                                 "comments=\"t&#9;l&#10;c&#13;\xEF\xBF\xBD\xEF\xBF\xBD\"",
+                                 "weight=\"\xEF\xBF\xBD"
+                                 "5\""})
+        EXPECT_TRUE(written.contains(expected)) << expected;
+    FingerprintDocument reread;
+    ASSERT_TRUE(openXmlFile(reread, fileName, services).opened());
+    EXPECT_EQ(reread.fingerprints(), document.fingerprints());
 }

@@ -5,6 +5,12 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <optional>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -69,4 +75,122 @@ TEST(FileReplace, AFullDiskIsReportedWithTheSystemsReason)
     FillingDevice full(4);
     EXPECT_FALSE(writeAll(full, "0123456789"));
     EXPECT_EQ(full.errorString(), QStringLiteral("No space left on device"));
+}
+
+namespace {
+
+// The identity of the file a name stands for.
+ino_t inodeOf(const QString &fileName)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(fileName).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Removes the hook however the test ends.
+struct HookGuard {
+    explicit HookGuard(ReplaceStepHook hook) { setReplaceStepHook(std::move(hook)); }
+    ~HookGuard() { setReplaceStepHook(nullptr); }
+};
+
+QStringList filesIn(const TestFolder &folder)
+{
+    return QDir(folder.path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// A write that fails anywhere (the disk fills up, the flush or a rename fails) leaves the file
+// and its previous backup exactly as they were, as two files, and no temporary file.
+TEST(FileReplace, AFailedWriteKeepsTheFileAndItsPreviousBackup)
+{
+    struct Case {
+        const char *name;
+        bool failWrite;
+        std::optional<ReplaceStep> failAt;
+    };
+    const Case cases[] = {
+        {"disk full while writing", true, std::nullopt},
+        {"flush or close fails", false, ReplaceStep::Written},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const QString target = folder.write(QStringLiteral("fp.xml"), "current");
+        const QString backup = folder.write(QStringLiteral("fp.~xml"), "PREVIOUS BACKUP");
+        HookGuard hook([&](ReplaceStep step) { return !c.failAt || step != *c.failAt; });
+        const auto write = [&](QIODevice &device) {
+            if (!c.failWrite)
+                return writeAll(device, "new content");
+            writeAll(device, "new "); // and then the disk is full
+            return false;
+        };
+        QString error;
+        EXPECT_FALSE(replaceFileWith(target, write, Backup::CopyExisting, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(TestFolder::read(target), QByteArray("current"));
+        EXPECT_EQ(TestFolder::read(backup), QByteArray("PREVIOUS BACKUP"));
+        EXPECT_NE(inodeOf(target), inodeOf(backup));
+        EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("fp.xml"), QStringLiteral("fp.~xml")}));
+    }
+}
+
+// A save is a rename, never a copy: the new file is the one written, and the previous file
+// itself (not a copy of it) becomes the backup.
+TEST(FileReplace, ASaveMovesTheFilesAndNeverLinksThem)
+{
+    TestFolder folder;
+    const QString target = folder.write(QStringLiteral("fp.xml"), "first");
+    const ino_t first = inodeOf(target);
+    QString error;
+    ASSERT_TRUE(replaceFile(target, "second", Backup::CopyExisting, &error)) << error.toStdString();
+    EXPECT_EQ(inodeOf(backupFileName(target)), first);
+    EXPECT_NE(inodeOf(target), first);
+    EXPECT_EQ(TestFolder::read(target), QByteArray("second"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
+
+// A process killed at each step of a save (kill -9 at an exact point, in a child) leaves the
+// file whole (old or new), the backup the previous backup or the previous file, never both
+// names on one file.
+TEST(FileReplace, AKilledSaveLeavesWholeDistinctFiles)
+{
+    struct Case {
+        ReplaceStep step;
+        QByteArray file;
+        QByteArray backup;
+    };
+    const Case cases[] = {
+        {ReplaceStep::Written, "current", "PREVIOUS BACKUP"},
+        {ReplaceStep::InPlace, "new content", "PREVIOUS BACKUP"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.step));
+        TestFolder folder;
+        const QString target = folder.write(QStringLiteral("fp.xml"), "current");
+        const QString backup = folder.write(QStringLiteral("fp.~xml"), "PREVIOUS BACKUP");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setReplaceStepHook([&](ReplaceStep step) {
+                if (step == c.step)
+                    ::raise(SIGKILL);
+                return true;
+            });
+            QString error;
+            replaceFile(target, "new content", Backup::CopyExisting, &error);
+            ::_exit(0); // not reached when the step comes
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(TestFolder::read(target), c.file);
+        EXPECT_EQ(TestFolder::read(backup), c.backup);
+        EXPECT_NE(inodeOf(target), inodeOf(backup));
+        // The next save tidies nothing up but works as ever.
+        QString error;
+        ASSERT_TRUE(replaceFile(target, "after", Backup::CopyExisting, &error));
+        EXPECT_EQ(TestFolder::read(backup), c.file);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -19,8 +20,17 @@ int hammer(FileRegistryStore &store, const QString &writer, int count)
         QList<RegistryKey::NamedValue> values;
         for (int i = 0; i < 200; ++i)
             values.append({QStringLiteral("Entry %1").arg(i), QStringLiteral("%1 round %2").arg(writer).arg(round)});
-        if (!store.replaceKey(kTestKey + QLatin1StringView("\\Snapshot"), values) ||
-            !store.setValue(kTestKey, writer, qint32(round)))
+        // A write that finds the lock taken for too long fails; the writer tries again, as a
+        // user would.
+        const auto retried = [](const std::function<bool()> &write) {
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                if (write())
+                    return true;
+            }
+            return false;
+        };
+        if (!retried([&] { return store.replaceKey(kTestKey + QLatin1StringView("\\Snapshot"), values); }) ||
+            !retried([&] { return store.setValue(kTestKey, writer, qint32(round)); }))
             return 1;
     }
     return 0;

@@ -3,12 +3,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,3 +257,137 @@ TEST(RegistryFileProcesses, AWriterKilledMidWriteLeavesAWholeFile)
 }
 
 } // namespace
+
+namespace {
+
+// A store whose problems are collected.
+struct ToldStore {
+    explicit ToldStore(const QString &fileName) : store(fileName)
+    {
+        store.setProblemHandler([this](const QString &text) { told.append(text); });
+    }
+    FileRegistryStore store;
+    QStringList told;
+};
+
+QString deepKey(int depth)
+{
+    QStringList segments;
+    for (int i = 0; i < depth; ++i)
+        segments.append(QStringLiteral("k"));
+    return segments.join(u'\\');
+}
+
+} // namespace
+
+// A key nested too deep or a file too large is refused with one message, and the file is
+// never written over: it may be the user's only copy of the settings.
+TEST(RegistryFile, ARefusedFileIsNamedOnceAndNeverOverwritten)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        qint64 size; // the file grown to this size, sparse
+        QString reason;
+    };
+    const QByteArray deep = "[" + deepKey(kMaxKeyDepth + 1).toUtf8() + "]\n\"v\"=\"x\"\n";
+    const Case cases[] = {
+        {"deep key of the report", TestFolder::read(fixturePath(QStringLiteral("integrity/deep-key-registry.conf"))), 0,
+         QStringLiteral("nested more than 64 levels")},
+        {"one level too deep", deep, 0, QStringLiteral("nested more than 64 levels")},
+        {"too large", "[A]\n\"v\"=\"x\"\n", 16 * 1024 * 1024 + 1, QStringLiteral("larger than 16777216 bytes")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const QString file = folder.write(QStringLiteral("registry.conf"), c.content);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile(file).resize(c.size));
+        }
+        const QByteArray before = TestFolder::read(file);
+        ToldStore told(file);
+        EXPECT_FALSE(
+            told.store.value(kProgram + QStringLiteral("\\Options"), QStringLiteral("DefaultAuthorEmailAddress")));
+        EXPECT_FALSE(told.store.setValue(kProgram, QStringLiteral("Version"), QStringLiteral("1")));
+        EXPECT_FALSE(told.store.setValue(kProgram, QStringLiteral("Version"), QStringLiteral("2")));
+        EXPECT_EQ(TestFolder::read(file), before);
+        ASSERT_EQ(told.told.size(), 1) << told.told.join(u'|').toStdString();
+        EXPECT_TRUE(told.told[0].contains(file)) << told.told[0].toStdString();
+        EXPECT_TRUE(told.told[0].contains(c.reason)) << told.told[0].toStdString();
+    }
+
+    // As deep as allowed is fine, and a deeper key is not written in the first place.
+    TestFolder folder;
+    ToldStore told(folder.path(QStringLiteral("registry.conf")));
+    EXPECT_TRUE(told.store.setValue(deepKey(kMaxKeyDepth), QStringLiteral("v"), QStringLiteral("x")));
+    EXPECT_FALSE(told.store.setValue(deepKey(kMaxKeyDepth + 1), QStringLiteral("v"), QStringLiteral("x")));
+    EXPECT_EQ(told.store.value(deepKey(kMaxKeyDepth), QStringLiteral("v")), RegistryValue(QStringLiteral("x")));
+    EXPECT_TRUE(told.told.isEmpty());
+}
+
+// A rewrite keeps comment and unreadable lines where they stood, reads a Windows file as
+// such, and writes each key once: writing again gives the same bytes.
+TEST(RegistryFile, ARewriteKeepsEveryLineAndEachKeyOnce)
+{
+    TestFolder folder;
+    const QString file = folder.write(QStringLiteral("registry.conf"), "; my notes\n"
+                                                                       "\"orphan\"=\"before any key\"\n"
+                                                                       "[Software\\A]\n"
+                                                                       "; about A\n"
+                                                                       "\"good\"=\"caf\xE9\"\n"
+                                                                       "garbage line\n"
+                                                                       "\"n\"=number:1\n"
+                                                                       "[Software\\A\\Deeper\\Still]\n"
+                                                                       "[Software\\B]\r\n"
+                                                                       "\"x\"=\"y\"\r\n");
+    ToldStore told(file);
+    ASSERT_TRUE(told.store.setValue(QStringLiteral("Software\\A"), QStringLiteral("added"), qint32(5)));
+    const QByteArray written = TestFolder::read(file);
+    EXPECT_TRUE(written.endsWith("\n; my notes\n"
+                                 "\"orphan\"=\"before any key\"\n"
+                                 "\n[Software\\A]\n"
+                                 "; about A\n"
+                                 "\"good\"=\"caf\xC3\xA9\"\n"
+                                 "garbage line\n"
+                                 "\"n\"=number:1\n"
+                                 "\"added\"=number:5\n"
+                                 "\n[Software\\A\\Deeper\\Still]\n"
+                                 "\n[Software\\B]\n"
+                                 "\"x\"=\"y\"\n"))
+        << written.toStdString();
+    EXPECT_EQ(written.count("; Tessaly settings."), 1);
+    ASSERT_TRUE(told.store.setValue(QStringLiteral("Software\\A"), QStringLiteral("added"), qint32(5)));
+    EXPECT_EQ(TestFolder::read(file), written);
+    EXPECT_TRUE(told.told.isEmpty());
+}
+
+// A lock in the way: the write fails at once and says why, once; a lock left by a process
+// that is gone is taken over.
+TEST(RegistryFile, ALockInTheWayFailsAndSaysWhyAndAStaleOneIsTakenOver)
+{
+    TestFolder folder;
+    const QString file = folder.write(QStringLiteral("registry.conf"), "[A]\n\"v\"=\"old\"\n");
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral(".lock")));
+    ToldStore told(file);
+    EXPECT_FALSE(told.store.setValue(QStringLiteral("A"), QStringLiteral("v"), QStringLiteral("new")));
+    EXPECT_FALSE(told.store.setValue(QStringLiteral("A"), QStringLiteral("v"), QStringLiteral("newer")));
+    ASSERT_EQ(told.told.size(), 1);
+    EXPECT_EQ(told.told[0], QStringLiteral("The settings could not be saved to \"%1\": a folder is in the place of "
+                                           "its lock file \"%1.lock\".")
+                                .arg(file));
+    EXPECT_EQ(told.store.value(QStringLiteral("A"), QStringLiteral("v")), RegistryValue(QStringLiteral("old")));
+
+    ASSERT_TRUE(QDir(file + QStringLiteral(".lock")).removeRecursively());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        ::_exit(lock.tryLock(0) ? 0 : 1); // gone without unlocking
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(file + QStringLiteral(".lock")));
+    EXPECT_TRUE(told.store.setValue(QStringLiteral("A"), QStringLiteral("v"), QStringLiteral("new")));
+    EXPECT_EQ(told.told.size(), 1);
+}

@@ -64,3 +64,66 @@ TEST(XmlText, CountsEveryNodeBelowTheRoot)
     // whitespace, a, b, text, whitespace, comment, whitespace
     EXPECT_EQ(countXmlNodes(document), 7);
 }
+
+TEST(XmlText, CharactersXmlForbidsBecomeTheReplacementCharacter)
+{
+    struct Case {
+        QString text;
+        QString clean;
+    };
+    const Case cases[] = {
+        {QStringLiteral("tab\tline\ncr\r"), QStringLiteral("tab\tline\ncr\r")},
+        {QStringLiteral("a\u0001b\u001Bc\u007Fd"), QStringLiteral("a\uFFFDb\uFFFDc\u007Fd")},
+        {QString(QChar(0)) + QStringLiteral("\uFFFE\uFFFF\uFFFD"), QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")},
+        {QString(QChar(0xD800)) + u'x' + QChar(0xDC00), QStringLiteral("\uFFFDx\uFFFD")},
+        {QString::fromUcs4(U"\U0001F600\U0010FFFF"), QString::fromUcs4(U"\U0001F600\U0010FFFF")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(replaceXmlForbiddenCharacters(c.text), c.clean);
+        // The UTF-8 form agrees; a surrogate there is its three-byte encoding.
+        QByteArray utf8 = c.text.toUtf8();
+        if (c.text.contains(QChar(0xD800)))
+            utf8 = QByteArray("\xED\xA0\x80x\xED\xB0\x80");
+        const std::string clean = replaceXmlForbiddenCharacters(std::string_view(utf8.constData(), utf8.size()));
+        EXPECT_EQ(QString::fromStdString(clean), c.clean);
+        EXPECT_EQ(hasXmlForbiddenCharacter(std::string_view(utf8.constData(), utf8.size())), c.text != c.clean);
+    }
+}
+
+TEST(XmlText, AFalseCommentOpeningCostsNoRealComment)
+{
+    // The reader keeps the block from the opening its parser read; here both are offered.
+    const QByteArray text = "<a><![CDATA[\n<!-- inside CDATA\n]]></a>\n<!-- real -->\n";
+    const std::vector<CommentBlock> blocks = commentBlocksOf(text);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].openings.size(), 2u);
+    EXPECT_EQ(blocks[0].openings[1].start, std::size_t(text.indexOf("<!-- real")));
+    EXPECT_EQ(blocks[0].lines.sliced(blocks[0].openings[1].line), QStringList{QStringLiteral("<!-- real -->")});
+
+    // "<!-->" ends what is open and may open a comment of its own.
+    const std::vector<CommentBlock> closing = commentBlocksOf("<!-- a\n<!-->\n<!-- b -->");
+    ASSERT_EQ(closing.size(), 2u);
+    EXPECT_EQ(closing[0].lines, (QStringList{QStringLiteral("<!-- a"), QStringLiteral("<!-->")}));
+    EXPECT_EQ(closing[1].lines, (QStringList{QStringLiteral("<!-->"), QStringLiteral("<!-- b -->")}));
+}
+
+TEST(XmlText, CommentLinesAreMadeWhatXml10Allows)
+{
+    struct Case {
+        QStringList lines;
+        QStringList mended;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("<!-- fine - here -->"), QStringLiteral("<!-- two -->  <!-- on a line -->")},
+         {QStringLiteral("<!-- fine - here -->"), QStringLiteral("<!-- two -->  <!-- on a line -->")}},
+        {{QStringLiteral("<!-- a -- b ---->")}, {QStringLiteral("<!-- a - - b - - -->")}},
+        {{QStringLiteral("<!-- over"), QStringLiteral("<!-- two lines -->")},
+         {QStringLiteral("<!-- over"), QStringLiteral("<!- - two lines -->")}},
+        {{QStringLiteral("<!-- bell \u0007 -->")}, {QStringLiteral("<!-- bell \uFFFD -->")}},
+        {{}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(xmlCommentLines(c.lines), c.mended);
+        EXPECT_EQ(xmlCommentLines(c.mended), c.mended);
+    }
+}

@@ -3,11 +3,14 @@
 #include "core/model/fingerprint_document.h"
 #include "core/platform/services.h"
 #include "core/settings/options.h"
+#include "core/settings/registry_store.h"
 #include "support/recording_progress.h"
 #include "support/recording_shell.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -109,4 +112,30 @@ TEST(EditFile, PassesTheFileNameAsOneArgumentUnchanged)
         ASSERT_EQ(shell.launches.size(), 1);
         EXPECT_EQ(shell.launches[0].arguments, QStringList{name});
     }
+}
+
+// What changes behind the user's back is named to them once: a file that is not all UTF-8
+// when it is opened, and settings that cannot be saved.
+TEST_F(FileCommandsTest, AMixedFileAndSettingsThatCannotBeSavedAreNamedOnce)
+{
+    const QString mixed = folder.write(QStringLiteral("mixed.xml"),
+                                       TestFolder::read(fixturePath(QStringLiteral("integrity/stray-utf8-byte.xml"))));
+    commands.openFile(mixed);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("\"%1\" is not all UTF-8: bytes that are not were read as Windows-1252 "
+                                         "characters (1 of them, the first on line 2).")
+                              .arg(mixed)});
+    EXPECT_EQ(document.count(), 2);
+
+    FileRegistryStore registry(folder.path(QStringLiteral("registry.conf")));
+    ASSERT_TRUE(QDir().mkpath(registry.fileName() + QStringLiteral(".lock")));
+    ScriptedPrompts settingsPrompts;
+    Services withRegistry = services;
+    withRegistry.prompts = &settingsPrompts;
+    withRegistry.registry = &registry;
+    FileCommands withSettings{CommandContext{document, withRegistry, options, window, commonFolder}, nullptr};
+    EXPECT_FALSE(registry.setValue(QStringLiteral("A"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_FALSE(registry.setValue(QStringLiteral("A"), QStringLiteral("v"), QStringLiteral("2")));
+    ASSERT_EQ(settingsPrompts.texts(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(settingsPrompts.texts().first().startsWith(QStringLiteral("The settings could not be saved")));
 }
