@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/services.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/program_dates.h"
 #include "core/text/text_utils.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "core/model/file_properties.h"
 
 #include "core/model/fingerprint_document.h"
-#include "core/platform/clock.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/program_dates.h"
 
 #include <QCoreApplication>
 

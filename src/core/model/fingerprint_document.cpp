@@ -1,7 +1,7 @@
 #include "core/model/fingerprint_document.h"
 
 #include "core/model/document_history.h"
-#include "core/platform/clock.h"
+#include "core/text/program_dates.h"
 #include "core/text/sort_compare.h"
 #include "core/text/xml_text.h"
 

@@ -5,6 +5,7 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/progress.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/program_dates.h"
 #include "core/text/xml_text.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/model/fingerprint_writer.h"
 #include "core/model/test_data.h"
-#include "core/platform/clock.h"
+#include "core/text/program_dates.h"
 
 #include <QCoreApplication>
 

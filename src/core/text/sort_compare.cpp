@@ -1,6 +1,5 @@
 #include "core/text/sort_compare.h"
-
-#include "core/platform/clock.h"
+#include "core/text/program_dates.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "gui/dialogs/fingerprint_dialog.h"
 
 #include "core/lists/list_commands.h"
+#include "core/lists/test_list_model.h"
 #include "core/model/fingerprint_edit.h"
 #include "core/platform/clock.h"
 #include "core/platform/internet.h"
@@ -9,13 +10,13 @@
 #include "core/platform/shell.h"
 #include "core/platform/user_prompts.h"
 #include "core/settings/options.h"
+#include "core/text/program_dates.h"
 #include "core/text/text_utils.h"
+#include "gui/dialogs/test_commands.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dialog_buttons.h"
 #include "gui/widgets/list_view.h"
 #include "gui/widgets/test_menu.h"
-#include "gui/window/test_commands.h"
-#include "gui/window/test_list_model.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,21 +56,6 @@ constexpr std::array<FieldPlace, kFingerprintFieldCount> kPlaces{{
     {"AuthorEdit", "Author :", 3, 1, 1},
     {"LastUpdatedDateTimePicker", "Last updated :", 3, 2, 1},
 }};
-
-// The pane's test commands touch only the dialog's copy: there is no window to refresh.
-class NoWindow final : public WindowCallbacks {
-public:
-    void updateStatusBar() override {}
-    void updateFindEnabled() override {}
-    void rebuildTestPane() override {}
-    void showOpenedDocument() override {}
-    void addRecentFile(const QString &) override {}
-    void removeRecentFile(const QString &) override {}
-    void beginLongOperation(bool) override {}
-    void endLongOperation() override {}
-};
-NoWindow noWindow;
-const QString kNoFolder;
 
 // Every checked entry, sorted ignoring case; entries that differ only in case both stay.
 QStringList checkedSorted(const QList<CheckListEntry> &entries)
@@ -153,8 +139,8 @@ FingerprintDialog::FingerprintDialog(const Services &services, const Options &op
     paneLabel_->setBuddy(pane_);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("NumberOfTestsLabel"));
-    paneCommands_ = new TestCommands(CommandContext{copy_, services_, options_, noWindow, kNoFolder}, pane_, paneModel_,
-                                     this, definitions, TestCommands::Pane::FingerprintDialog);
+    paneCommands_ = new TestCommands(TestEditContext{copy_, services_, options_}, pane_, paneModel_, this, definitions,
+                                     TestCommands::Pane::FingerprintDialog);
     paneCommands_->setParent(this);
     createPaneMenu();
     // Every change of the pane counts as a change of the fingerprint.

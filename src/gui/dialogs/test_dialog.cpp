@@ -1,7 +1,7 @@
 #include "gui/dialogs/test_dialog.h"
 
-#include "core/platform/clock.h"
 #include "core/platform/user_prompts.h"
+#include "core/text/program_dates.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/dialog_buttons.h"
 #include "gui/widgets/spin_edit.h"

@@ -1,8 +1,8 @@
 #include "gui/window/edit_commands.h"
 
+#include "core/lists/test_list_model.h"
 #include "core/model/fingerprint_document.h"
 #include "gui/widgets/list_view.h"
-#include "gui/window/test_list_model.h"
 
 #include <QAction>
 #include <QItemSelection>

@@ -1,6 +1,7 @@
 #include "gui/window/fingerprint_commands.h"
 
 #include "core/lists/control_helpers.h"
+#include "core/lists/test_list_model.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/fingerprint_edit.h"
 #include "core/platform/services.h"
@@ -8,7 +9,6 @@
 #include "gui/dialogs/fingerprint_dialog.h"
 #include "gui/widgets/list_view.h"
 #include "gui/window/fingerprint_list_model.h"
-#include "gui/window/test_list_model.h"
 
 FingerprintCommands::FingerprintCommands(const CommandContext &context, ListView *fingerprints,
                                          FingerprintListModel *model, TestListModel *testPane, QWidget *dialogParent,

@@ -3,18 +3,18 @@
 #include "core/lists/control_helpers.h"
 #include "core/lists/fingerprint_find.h"
 #include "core/lists/list_commands.h"
+#include "core/lists/test_list_model.h"
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"
 #include "core/settings/options.h"
 #include "core/text/find_text.h"
+#include "gui/dialogs/test_commands.h"
 #include "gui/widgets/list_view.h"
 #include "gui/widgets/menu_items.h"
 #include "gui/widgets/test_menu.h"
 #include "gui/window/exchange_commands.h"
 #include "gui/window/fingerprint_commands.h"
 #include "gui/window/fingerprint_list_model.h"
-#include "gui/window/test_commands.h"
-#include "gui/window/test_list_model.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,7 +123,9 @@ void ListController::createTestMenu()
 {
     testMenu_ = TestMenu::create(tests_, QStringLiteral("PopupMenu2"), "Test");
 
-    testCommands_ = new TestCommands(context_, tests_, testModel_, tests_->window(), definitions_);
+    testCommands_ = new TestCommands(TestEditContext{context_.document, context_.services, context_.options,
+                                                     [this] { context_.window.updateStatusBar(); }},
+                                     tests_, testModel_, tests_->window(), definitions_);
     testCommands_->setParent(this);
     connect(testMenu_.properties, &QAction::triggered, testCommands_, &TestCommands::viewProperties);
     connect(testMenu_.addModify, &QAction::triggered, testCommands_, &TestCommands::addOrModify);

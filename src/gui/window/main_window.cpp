@@ -1,6 +1,7 @@
 #include "gui/window/main_window.h"
 
 #include "core/lists/control_helpers.h"
+#include "core/lists/test_list_model.h"
 #include "core/model/repository_file.h"
 #include "core/net/update_checker.h"
 #include "core/platform/program_info.h"
@@ -18,7 +19,6 @@
 #include "gui/window/file_commands.h"
 #include "gui/window/fingerprint_list_model.h"
 #include "gui/window/list_controller.h"
-#include "gui/window/test_list_model.h"
 #include "gui/window/window_progress.h"
 
 #include <QAction>

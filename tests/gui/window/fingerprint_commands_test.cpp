@@ -1,7 +1,7 @@
+#include "core/lists/test_list_model.h"
 #include "editor_fixture.h"
 #include "gui/widgets/date_picker.h"
 #include "gui/widgets/list_view.h"
-#include "gui/window/test_list_model.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
+#include "core/lists/test_list_model.h"
 #include "editor_fixture.h"
 #include "gui/widgets/list_view.h"
-#include "gui/window/test_list_model.h"
 
 #include <QDialog>
 #include <QHeaderView>

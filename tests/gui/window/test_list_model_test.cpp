@@ -1,7 +1,7 @@
+#include "core/lists/test_list_model.h"
 #include "core/model/document_edits.h"
 #include "core/platform/services.h"
 #include "gui/widgets/list_view.h"
-#include "gui/window/test_list_model.h"
 #include "support/document_builder.h"
 #include "support/document_texts.h"
 #include "support/scripted_prompts.h"

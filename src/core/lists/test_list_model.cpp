@@ -1,4 +1,4 @@
-#include "gui/window/test_list_model.h"
+#include "core/lists/test_list_model.h"
 
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"

@@ -2,19 +2,31 @@
 
 #include "core/model/category.h"
 #include "core/model/test_form.h"
-#include "gui/window/command_context.h"
-
 #include <QObject>
 
 #include <array>
+#include <functional>
 
+class FingerprintDocument;
 class ListView;
+struct Options;
+struct Services;
 class QLineEdit;
 class TestDialog;
 struct DefinitionFiles;
 class QWidget;
 class TestDialog;
 class TestListModel;
+
+// What the test commands work on: the document whose tests they edit, the seams and the
+// options. afterStore runs once a test went into the document (the main window shows the new
+// counts); the fingerprint dialog's pane has nothing to refresh.
+struct TestEditContext {
+    FingerprintDocument &document;
+    const Services &services;
+    const Options &options;
+    std::function<void()> afterStore = {};
+};
 
 // Viewing, adding and modifying tests through the category's test dialog, from the main
 // window's test pane (changes go straight into the shown fingerprint's test list, marked and
@@ -26,7 +38,7 @@ public:
     enum class Pane { MainWindow, FingerprintDialog };
 
     // definitions: the files the pickers list (loaded on first use); may be null.
-    TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
+    TestCommands(const TestEditContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
                  DefinitionFiles *definitions, Pane pane = Pane::MainWindow);
     ~TestCommands() override;
 
@@ -45,7 +57,7 @@ private:
     // A picker button of a test dialog: the picker fills the field on OK.
     void pick(TestDialog &dialog, Picker picker, QLineEdit *field);
 
-    CommandContext context_;
+    TestEditContext context_;
     ListView *tests_;
     TestListModel *model_;
     QWidget *dialogParent_;

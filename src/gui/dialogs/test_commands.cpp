@@ -1,6 +1,7 @@
-#include "gui/window/test_commands.h"
+#include "gui/dialogs/test_commands.h"
 
 #include "core/lists/picker_lists.h"
+#include "core/lists/test_list_model.h"
 #include "core/model/document_edits.h"
 #include "core/model/fingerprint_document.h"
 #include "core/model/test_form.h"
@@ -14,11 +15,10 @@
 #include "gui/dialogs/list_picker.h"
 #include "gui/dialogs/test_dialog.h"
 #include "gui/widgets/list_view.h"
-#include "gui/window/test_list_model.h"
 
 #include <QLineEdit>
 
-TestCommands::TestCommands(const CommandContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
+TestCommands::TestCommands(const TestEditContext &context, ListView *tests, TestListModel *model, QWidget *dialogParent,
                            DefinitionFiles *definitions, Pane pane)
     : context_(context), tests_(tests), model_(model), dialogParent_(dialogParent), definitions_(definitions),
       pane_(pane)
@@ -129,7 +129,8 @@ void TestCommands::addOrModify()
         return;
     }
     storeTest(context_.document, fingerprint, testIndex, dialog.values(), context_.services);
-    context_.window.updateStatusBar();
+    if (context_.afterStore)
+        context_.afterStore();
 }
 
 void TestCommands::viewProperties()
