@@ -3,8 +3,8 @@
 #include "support/string_table_model.h"
 #include "support/test_environment.h"
 
+#include <QAbstractListModel>
 #include <QCoreApplication>
-#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,38 @@ std::vector<QStringList> rows(std::initializer_list<const char *> rows)
         result.push_back(QString::fromUtf8(row).split(u'|'));
     return result;
 }
+
+// A check list as the check-list windows show it: a text and a check state per row.
+class CheckListModel final : public QAbstractListModel {
+public:
+    explicit CheckListModel(std::vector<std::pair<QString, Qt::CheckState>> rows) : rows_(std::move(rows)) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto &[text, state] = rows_[std::size_t(index.row())];
+        if (role == Qt::DisplayRole)
+            return text;
+        if (role == Qt::CheckStateRole)
+            return state;
+        return {};
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole)
+            return false;
+        rows_[std::size_t(index.row())].second = value.value<Qt::CheckState>();
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
+    }
+
+private:
+    std::vector<std::pair<QString, Qt::CheckState>> rows_;
+};
 
 } // namespace
 
@@ -83,13 +115,9 @@ TEST(ListHelpers, ColumnValuesContainsAndFind)
 
 TEST(CheckListHelpers, CollectCountAndSetStates)
 {
-    QStandardItemModel list;
-    for (const auto &[text, state] : {std::pair{"a", Qt::Checked}, {"b", Qt::Unchecked}, {"c", Qt::PartiallyChecked}}) {
-        auto *item = new QStandardItem(QString::fromLatin1(text));
-        item->setCheckable(true);
-        item->setCheckState(state);
-        list.appendRow(item);
-    }
+    CheckListModel list({{QStringLiteral("a"), Qt::Checked},
+                         {QStringLiteral("b"), Qt::Unchecked},
+                         {QStringLiteral("c"), Qt::PartiallyChecked}});
     QStringList texts;
     collectCheckedItems(list, texts, true);
     EXPECT_EQ(texts, QStringList{QStringLiteral("a")});

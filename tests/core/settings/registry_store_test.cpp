@@ -1,6 +1,7 @@
 #include "core/settings/registry_store.h"
 #include "support/test_environment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -250,7 +251,15 @@ TEST(RegistryFileProcesses, AWriterKilledMidWriteLeavesAWholeFile)
         writer.waitForFinished();
         expectWholeSnapshot(file);
     }
-    // The dead writer's lock does not block the next one.
+    // The dead writer's lock does not block the next one: a lock whose process is gone is
+    // stale at once; one killed before it held its process id is stale once it is old, which
+    // the backdating stands for.
+    const QString lockName = file + QStringLiteral(".lock");
+    if (QFile::exists(lockName)) {
+        QFile lock(lockName);
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     FileRegistryStore store(file);
     EXPECT_TRUE(store.setValue(kProgram, QStringLiteral("Version"), QStringLiteral("after")));
     expectWholeSnapshot(file);

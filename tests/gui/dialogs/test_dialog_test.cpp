@@ -2,6 +2,7 @@
 
 #include "support/scripted_prompts.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -30,7 +31,8 @@ TEST(TestDialogSpinEdits, UpAndDownStepWithinTheRange)
     dialog.setMode(DialogMode::Modify);
     dialog.show();
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.edit << " " << c.before << " " << QTest::toString(Qt::Key(c.key)));
+        SCOPED_TRACE(testing::Message() << c.edit << " " << c.before << " "
+                                        << QKeySequence(c.key).toString().toStdString());
         auto *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(c.edit));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();

@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "gui/widgets/list_view.h"
 
+#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -113,7 +114,8 @@ TEST_F(ListKeysTest, NavigationKeysSelectTheRowTheyLandOn)
     };
     start(false);
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << int(c.state) << ", key " << QTest::toString(Qt::Key(c.key)));
+        SCOPED_TRACE(testing::Message() << "state " << int(c.state) << ", key "
+                                        << QKeySequence(c.key).toString().toStdString());
         QItemSelectionModel *selection = fingerprints->selectionModel();
         switch (c.state) {
         case State::AfterOpening:
