@@ -284,10 +284,11 @@ bool editFile(Shell &shell, const QString &editorPath, const QString &fileName)
     launcher.exeArguments = {fileName};
     try {
         launcher.execute();
+        return true;
     } catch (const ShellError &) {
-        // The command shows no message of its own.
+        // The command shows no message of its own; the caller learns that nothing started.
+        return false;
     }
-    return true;
 }
 
 void FileCommands::editInExternalEditor()

@@ -60,8 +60,8 @@ private:
     std::unique_ptr<FilePropertiesDialog> filePropertiesDialog_;
 };
 
-// Starts editorPath with the file name as its one argument, exactly as it is; the launcher's
-// errors are swallowed. Always true.
+// Starts editorPath with the file name as its one argument, exactly as it is. The launcher's
+// errors show no message; false when the editor did not start.
 bool editFile(Shell &shell, const QString &editorPath, const QString &fileName);
 
 // ".xml" exactly (the Open and Save As dialogs) or in any case (command line, drops, recent).

@@ -6,17 +6,24 @@
 
 #include <gtest/gtest.h>
 
-TEST(ApplyDefaultFont, GivesWindowsThePlatformFont)
+// A window that had a font of its own gets the platform's, and its controls inherit it.
+TEST(ApplyDefaultFont, ReplacesAWindowsOwnFontAndItsControlsInheritIt)
 {
-    QPushButton button;
-    QPlainTextEdit edit;
-    button.setFont(QFont(QStringLiteral("Serif"), 31));
-    applyDefaultFont(&button);
-    applyDefaultFont(&edit);
+    const QFont own(QStringLiteral("Serif"), 31);
     const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    EXPECT_EQ(button.font(), general);
-    EXPECT_EQ(edit.font(), general);
-    QFont font(QStringLiteral("Serif"), 31);
-    applyDefaultFont(font, DefaultFontKind::Text);
-    EXPECT_EQ(font, defaultFont(DefaultFontKind::Text));
+    ASSERT_NE(own, general); // else the test could not fail
+
+    QWidget window;
+    window.setFont(own);
+    auto *button = new QPushButton(&window);
+    auto *edit = new QPlainTextEdit(&window);
+    ASSERT_EQ(button->font(), own);
+    applyDefaultFont(&window);
+    EXPECT_EQ(window.font(), general);
+    EXPECT_EQ(button->font(), general);
+    EXPECT_EQ(edit->font(), general);
+
+    QFont font = own;
+    applyDefaultFont(font);
+    EXPECT_EQ(font, general);
 }

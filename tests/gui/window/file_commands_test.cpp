@@ -112,6 +112,9 @@ TEST(EditFile, PassesTheFileNameAsOneArgumentUnchanged)
         ASSERT_EQ(shell.launches.size(), 1);
         EXPECT_EQ(shell.launches[0].arguments, QStringList{name});
     }
+    RecordingShell refusing;
+    refusing.accept = false;
+    EXPECT_FALSE(editFile(refusing, QStringLiteral("editor"), names[0]));
 }
 
 // What changes behind the user's back is named to them once: a file that is not all UTF-8

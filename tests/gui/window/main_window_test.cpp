@@ -203,7 +203,7 @@ TEST_F(EditorTest, PlacementAndSplitterComeBackAfterARestart)
     EXPECT_EQ(find<QSplitter>("Splitter1")->sizes().value(0), 250);
 }
 
-TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
+TEST_F(EditorTest, EditStartsTheEditorWithTheFileAsOneArgument)
 {
     const QString file = folder.write(QStringLiteral("edit me.xml"), kFile);
     const QString editor = folder.write(QStringLiteral("my-editor"), "#!/bin/sh\n");
@@ -212,7 +212,7 @@ TEST_F(EditorTest, EditStartsTheEditorWithTheQuotedFile)
     ASSERT_TRUE(enabled("EditAction"));
     trigger("EditAction");
     ASSERT_EQ(shell.launches.size(), 1);
-    // The quotes are for a command line; the program gets the path as one argument.
+    // No quotes and no splitting at the blank: the program gets the path as one argument.
     EXPECT_EQ(shell.launches[0].arguments, QStringList{file});
     EXPECT_EQ(shell.launches[0].program, editor);
 
