@@ -7,6 +7,7 @@
 #include "core/refdata/reference_files.h"
 #include "core/settings/options.h"
 #include "core/settings/registry_store.h"
+#include "core/text/text_utils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,11 +69,6 @@ private:
 
     QTextStream &stream_;
 };
-
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
 
 int updateData(const CliArguments &arguments, CliContext &context)
 {

@@ -1,6 +1,7 @@
 #include "core/refdata/reference_files.h"
 
 #include "core/refdata/flat_file.h"
+#include "core/text/text_utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,19 +15,14 @@ namespace {
 
 const QString kDataFileList = QStringLiteral("Tessaly.def");
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 // Copies the shipped file name into folder unless the folder has it already.
 bool copyShippedFile(const QString &shippedFolder, const QString &folder, const QString &name, QString *error)
 {
-    const QString source = withSlash(shippedFolder) + name;
-    const QString target = withSlash(folder) + name;
+    const QString source = withTrailingSlash(shippedFolder) + name;
+    const QString target = withTrailingSlash(folder) + name;
     if (QFileInfo::exists(target) || !QFileInfo::exists(source))
         return true;
-    if (!QDir().mkpath(withSlash(folder)) || !QFile::copy(source, target)) {
+    if (!QDir().mkpath(withTrailingSlash(folder)) || !QFile::copy(source, target)) {
         if (error)
             *error = QCoreApplication::translate("ReferenceFiles", "Cannot copy \"%1\" to \"%2\".").arg(source, target);
         return false;
@@ -79,10 +75,10 @@ bool provideSharedDefinitionFiles(const QString &shippedFolder, const QString &c
 
 QString dataFileListPath(const QString &defFilesPath, const QString &shippedFolder)
 {
-    const QString own = withSlash(defFilesPath) + kDataFileList;
+    const QString own = withTrailingSlash(defFilesPath) + kDataFileList;
     if (!defFilesPath.isEmpty() && QFileInfo::exists(own))
         return own;
-    return withSlash(shippedFolder) + kDataFileList;
+    return withTrailingSlash(shippedFolder) + kDataFileList;
 }
 
 bool loadOnFirstUse(FlatFile &file, const QString &shippedFolder, QString *error)

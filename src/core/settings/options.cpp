@@ -2,6 +2,7 @@
 
 #include "core/platform/internet.h"
 #include "core/text/text_decoding.h"
+#include "core/text/text_utils.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -65,13 +66,6 @@ const OptionField &fieldOf(QString Options::*member)
             return field;
     }
     Q_UNREACHABLE();
-}
-
-QString withTrailingSeparator(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
 }
 
 } // namespace
@@ -216,7 +210,7 @@ QString defaultDefFilesPath()
 
 QString loadCommonDefFilesPath(const RegistrySettings &registry)
 {
-    return withTrailingSeparator(
+    return withTrailingSlash(
         registry.getValueDefault(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
 }
 
@@ -231,5 +225,5 @@ DownloadProxy downloadProxy(const Options &options)
 
 QString loadDefFilesPath(const RegistrySettings &registry)
 {
-    return withTrailingSeparator(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
+    return withTrailingSlash(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
 }

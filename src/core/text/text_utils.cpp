@@ -538,3 +538,8 @@ QString compactPathText(const QString &path, int width, EllipsisKind kind,
         result.replace(u'\\', u'/');
     return result;
 }
+
+QString withTrailingSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}

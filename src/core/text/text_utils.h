@@ -58,6 +58,10 @@ enum class ByteSizeUnit { Auto, Bytes, KiloBytes, MegaBytes, GigaBytes };
 
 // "1,024 KB": whole units (truncated), thousands separator of the locale.
 QString formatByteSize(qint64 size, ByteSizeUnit unit, const QLocale &locale = QLocale());
+// The folder with one "/" at its end. An empty folder stays empty: it names no folder, and
+// must not turn into the root.
+QString withTrailingSlash(const QString &folder);
+
 // "#,###" with the locale's thousands separator; zero is "0".
 QString formatCount(qint64 value, const QLocale &locale = QLocale());
 // part / total * 100, halves to even; 0 for a total of 0.

@@ -47,11 +47,6 @@ const QString kColumnsValue = QStringLiteral("ListViewInfo\\Main Window");
 const QString kRecentKey = QStringLiteral("History Lists\\Open");
 constexpr int kDefaultListHeight = 400;
 
-QString withTrailingSeparator(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 } // namespace
 
 MainWindow::MainWindow(const Services &services, const QString &programFolder, QWidget *parent)
@@ -89,12 +84,12 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
-    commonDefFilesPath_ = withTrailingSeparator(loadCommonDefFilesPath(registry_));
-    defFilesPath_ = withTrailingSeparator(loadDefFilesPath(registry_));
+    commonDefFilesPath_ = withTrailingSlash(loadCommonDefFilesPath(registry_));
+    defFilesPath_ = withTrailingSlash(loadDefFilesPath(registry_));
     const QString version = QStringLiteral(TESSALY_VERSION);
     if (registry_.getValueDefault(QStringLiteral("Version"), QString()) != version) {
         registry_.importFormInfo(kPlacementValue, kPlacementValue, true);
-        registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSeparator(programFolder_));
+        registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSlash(programFolder_));
         registry_.setValue(QStringLiteral("Version"), version);
     }
     definitionFiles_.locate(commonDefFilesPath_, defFilesPath_, programFolder_);

@@ -192,6 +192,13 @@ TEST(NumberFormats, ByteSizesCountsAndPercentages)
     EXPECT_EQ(percentOf(Q_INT64_C(4611686018427387904), Q_INT64_C(9223372036854775807)), 50);
 }
 
+TEST(WithTrailingSlash, EndsAFolderInOneSlashAndLeavesNoFolderEmpty)
+{
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/data/defs")), u"/data/defs/");
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/data/defs/")), u"/data/defs/");
+    EXPECT_EQ(withTrailingSlash(QString()), QString());
+}
+
 TEST(ShortDateToIso, ReadsDayOrMonthFirst)
 {
     const QString dayFirst = s("dd/MM/yyyy");
