@@ -12,11 +12,13 @@ namespace {
 void appendField(QByteArray &out, std::string_view value)
 {
     out.append('"');
-    for (const char c : value) {
-        if (c == '"')
-            out.append('"');
-        out.append(c);
+    // Runs between quotes go in whole; each quote is doubled.
+    for (std::size_t quote = value.find('"'); quote != std::string_view::npos; quote = value.find('"')) {
+        out.append(value.data(), qsizetype(quote + 1));
+        out.append('"');
+        value.remove_prefix(quote + 1);
     }
+    out.append(value.data(), qsizetype(value.size()));
     out.append('"');
 }
 

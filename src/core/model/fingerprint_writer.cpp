@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -29,9 +30,18 @@ void appendIndent(std::string &out, int level)
 // enter the document; should a control character come this far, it is written as U+FFFD.
 void appendEscaped(std::string &out, std::string_view text)
 {
+    // Most values need no escape at all: they go in with one copy.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 256; ++c)
+            plain[std::size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+        return plain;
+    }();
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (kPlain[static_cast<unsigned char>(c)])
+            continue;
         const char *entity = nullptr;
         switch (c) {
         case '&':
@@ -56,8 +66,6 @@ void appendEscaped(std::string &out, std::string_view text)
             entity = "&#13;";
             break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20)
-                continue;
             entity = "\xEF\xBF\xBD";
         }
         out.append(text.data() + run, i - run);
@@ -94,12 +102,13 @@ void appendLine(std::string &out, int level, std::string_view text)
     out.append(kLineEnd);
 }
 
-std::string tag(std::string_view open, std::string_view name, std::string_view close)
+void appendTagLine(std::string &out, int level, std::string_view open, std::string_view name, std::string_view close)
 {
-    std::string tag(open);
-    tag += name;
-    tag += close;
-    return tag;
+    appendIndent(out, level);
+    out.append(open);
+    out.append(name);
+    out.append(close);
+    out.append(kLineEnd);
 }
 
 } // namespace
@@ -115,14 +124,14 @@ void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, 
     out.append(kLineEnd);
 
     if (fingerprint.tests().empty()) {
-        appendLine(out, level + 1, tag("<", category.container, "/>"));
+        appendTagLine(out, level + 1, "<", category.container, "/>");
     } else {
-        appendLine(out, level + 1, tag("<", category.container, ">"));
+        appendTagLine(out, level + 1, "<", category.container, ">");
         for (const TestData &test : fingerprint.tests())
             appendTestElement(out, test, category, level + 2);
-        appendLine(out, level + 1, tag("</", category.container, ">"));
+        appendTagLine(out, level + 1, "</", category.container, ">");
     }
-    appendLine(out, level, tag("</", kFingerprintElement, ">"));
+    appendTagLine(out, level, "</", kFingerprintElement, ">");
 }
 
 namespace {
@@ -157,9 +166,9 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
     out.append(kLineEnd);
 
     if (document.isEmpty()) {
-        appendLine(out, 1, tag("<", kFingerprintsElement, "/>"));
+        appendTagLine(out, 1, "<", kFingerprintsElement, "/>");
     } else {
-        appendLine(out, 1, tag("<", kFingerprintsElement, ">"));
+        appendTagLine(out, 1, "<", kFingerprintsElement, ">");
         for (const Fingerprint &fingerprint : document.fingerprints()) {
             appendFingerprintElement(out, fingerprint, category, 2);
             if (progress)
@@ -167,9 +176,9 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
             if (out.size() >= kPieceSize && !flush(out))
                 return false;
         }
-        appendLine(out, 1, tag("</", kFingerprintsElement, ">"));
+        appendTagLine(out, 1, "</", kFingerprintsElement, ">");
     }
-    appendLine(out, 0, tag("</", category.key, ">"));
+    appendTagLine(out, 0, "</", category.key, ">");
     return flush(out);
 }
 
