@@ -367,6 +367,14 @@ private:
             else
                 fingerprint.setUtf8(FingerprintField(i), value);
         }
+        // The tests are reserved as they stand in the usual layout (a container of entries), so
+        // that a large file's test lists hold no spare room.
+        std::size_t entries = 0;
+        for (const pugi::xml_node &container : node.children()) {
+            for (const pugi::xml_node &entry : container.children())
+                entries += entry.type() == pugi::node_element && isEntryElement(entry.name()) ? 1 : 0;
+        }
+        fingerprint.tests().reserve(entries);
         document_.append(std::move(fingerprint));
         *current = document_.count() - 1;
         if (mergeMode_)
@@ -485,10 +493,16 @@ std::optional<PiecePlan> planPieces(std::string_view text)
     // A piece parsed on its own would take a document type declaration or an XML declaration
     // at its top level, where the whole parse refuses them; no processing instruction, then.
     const std::string_view region = text.substr(first, plan.end - first);
-    const auto contains = [region](std::string_view what) {
-        return ::memmem(region.data(), region.size(), what.data(), what.size()) != nullptr;
+    // Both marks are found from their rare second character.
+    const auto contains = [region](char mark, std::string_view what) {
+        for (const char *at = region.data(), *end = at + region.size();
+             (at = static_cast<const char *>(std::memchr(at, mark, std::size_t(end - at)))) != nullptr; ++at) {
+            if (at > region.data() && std::string_view(at - 1, std::size_t(end - at + 1)).starts_with(what))
+                return true;
+        }
+        return false;
     };
-    if (contains("<!DOCTYPE") || contains("<?"))
+    if (contains('!', "<!DOCTYPE") || contains('?', "<?"))
         return std::nullopt;
     for (std::size_t at = first; at < plan.end; at = tagFrom(at + kPieceSize))
         plan.starts.push_back(at);
