@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: parse_bench FILE\n");
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.eof() && file.fail()) {
+    std::ifstream file(argv[1], std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(file ? std::size_t(file.tellg()) : 0);
+    file.seekg(0);
+    if (!file || !file.read(bytes.data(), std::streamsize(bytes.size()))) {
         std::fprintf(stderr, "parse_bench: cannot read %s\n", argv[1]);
         return 1;
     }
