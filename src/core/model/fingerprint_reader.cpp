@@ -284,7 +284,8 @@ public:
             for (;;) {
                 const pugi::xml_node next = node.next_sibling();
                 pugi::xml_node parent = node.parent();
-                parent.remove_child(node);
+                if (removeVisited_)
+                    parent.remove_child(node);
                 if (next) {
                     node = next;
                     break;
@@ -306,8 +307,11 @@ public:
     // Visits the nodes of a piece, stepping the progress once for the whole piece.
     void visitPiece(pugi::xml_document &piece)
     {
+        // A piece's tree is small and goes as a whole.
         Progress *const progress = std::exchange(progress_, nullptr);
+        removeVisited_ = false;
         visitChildrenOf(piece);
+        removeVisited_ = true;
         progress_ = progress;
         if (progress_)
             progress_->step();
@@ -452,6 +456,7 @@ private:
     const ParsedText &text_;
     const Services &services_;
     Progress *progress_;
+    bool removeVisited_ = true;
     std::unordered_set<std::string_view> names_;
     std::vector<std::size_t> commentStarts_;
     int read_ = 0;

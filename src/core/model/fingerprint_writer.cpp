@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -28,15 +29,24 @@ void appendIndent(std::string &out, int level)
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks). Characters XML 1.0 forbids are stopped where they
 // enter the document; should a control character come this far, it is written as U+FFFD.
+// The bytes written as they are in a double-quoted attribute value.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c)
+        plain[std::size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+    return plain;
+}();
+
+std::size_t plainPrefixLength(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+
 void appendEscaped(std::string &out, std::string_view text)
 {
-    // Most values need no escape at all: they go in with one copy.
-    static constexpr auto kPlain = [] {
-        std::array<bool, 256> plain{};
-        for (int c = 0x20; c < 256; ++c)
-            plain[std::size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"';
-        return plain;
-    }();
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -77,10 +87,22 @@ void appendEscaped(std::string &out, std::string_view text)
 
 void appendAttribute(std::string &out, std::string_view name, std::string_view value)
 {
-    out += ' ';
-    out.append(name);
-    out.append("=\"");
-    appendEscaped(out, value);
+    // Most values need no escape: the attribute goes in with one resize.
+    const std::size_t plain = plainPrefixLength(value);
+    const bool whole = plain == value.size();
+    const std::size_t at = out.size();
+    out.resize(at + 1 + name.size() + 2 + plain + (whole ? 1 : 0));
+    char *p = out.data() + at;
+    *p++ = ' ';
+    p = std::copy_n(name.data(), name.size(), p);
+    *p++ = '=';
+    *p++ = '"';
+    p = std::copy_n(value.data(), plain, p);
+    if (whole) {
+        *p = '"';
+        return;
+    }
+    appendEscaped(out, value.substr(plain));
     out += '"';
 }
 
