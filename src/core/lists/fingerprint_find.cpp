@@ -73,7 +73,7 @@ struct StoredFields {
 
 const StoredFields &storedFindFields(Category category)
 {
-    static const auto table = [] {
+    static const auto kTable = [] {
         std::array<StoredFields, kCategoryCount> fields{};
         for (const CategoryInfo &info : allCategories()) {
             StoredFields &stored = fields[std::size_t(info.id)];
@@ -85,7 +85,7 @@ const StoredFields &storedFindFields(Category category)
         }
         return fields;
     }();
-    return table[std::size_t(category)];
+    return kTable[std::size_t(category)];
 }
 
 } // namespace
