@@ -95,13 +95,27 @@ int check(const CliArguments &arguments, CliContext &context)
             failed = true;
             continue;
         }
+        // The lines are put together and written in blocks: a stream call per piece of a line
+        // costs more than the check itself.
+        constexpr qsizetype kBlock = 1 << 16;
+        QString lines;
         for (const CheckFailure &failure : checkDocument(document)) {
-            context.out << input << ": " << failure.fingerprint << ": ";
+            lines.append(input)
+                .append(QLatin1StringView(": "))
+                .append(failure.fingerprint)
+                .append(QLatin1StringView(": "));
             if (failure.test > 0)
-                context.out << "test " << failure.test << ": ";
-            context.out << failure.message << '\n';
+                lines.append(QLatin1StringView("test "))
+                    .append(QString::number(failure.test))
+                    .append(QLatin1StringView(": "));
+            lines.append(failure.message).append(u'\n');
+            if (lines.size() >= kBlock) {
+                context.out << lines;
+                lines.resize(0);
+            }
             failed = true;
         }
+        context.out << lines;
     }
     return failed ? ExitFailed : ExitOk;
 }

@@ -7,39 +7,60 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
-void appendField(QByteArray &out, std::string_view value)
+// A field's length in the file: quoted, each quote doubled.
+std::size_t fieldSize(std::string_view value)
 {
-    out.append('"');
-    for (const char c : value) {
-        if (c == '"')
-            out.append('"');
-        out.append(c);
+    return value.size() + 2 + std::size_t(std::count(value.begin(), value.end(), '"'));
+}
+
+char *writeField(char *out, std::string_view value)
+{
+    *out++ = '"';
+    // Runs between quotes go in whole; each quote is doubled.
+    for (std::size_t quote = value.find('"'); quote != std::string_view::npos; quote = value.find('"')) {
+        out = std::copy_n(value.data(), quote + 1, out);
+        *out++ = '"';
+        value.remove_prefix(quote + 1);
     }
-    out.append('"');
+    out = std::copy_n(value.data(), value.size(), out);
+    *out++ = '"';
+    return out;
+}
+
+// Calls visit(value, last) for every field in file order; last marks the end of a line.
+template <typename Visit> void forEachCsvField(const FingerprintDocument &document, Visit visit)
+{
+    for (int i = 0; i < kFingerprintFieldCount; ++i)
+        visit(std::string_view(kFingerprintColumns[std::size_t(i)].caption), i == kFingerprintFieldCount - 1);
+    for (const Fingerprint &fingerprint : document.fingerprints()) {
+        for (int i = 0; i < kFingerprintFieldCount; ++i)
+            visit(fingerprint.utf8(FingerprintField(i)), i == kFingerprintFieldCount - 1);
+    }
 }
 
 } // namespace
 
 QByteArray fingerprintCsvBytes(const FingerprintDocument &document)
 {
-    QByteArray out;
-    out.reserve(qsizetype(document.count()) * 256 + 256);
-    for (int i = 0; i < kFingerprintFieldCount; ++i) {
-        if (i > 0)
-            out.append(',');
-        appendField(out, kFingerprintColumns[std::size_t(i)].caption);
-    }
-    out.append("\r\n");
-    for (const Fingerprint &fingerprint : document.fingerprints()) {
-        for (int i = 0; i < kFingerprintFieldCount; ++i) {
-            if (i > 0)
-                out.append(',');
-            appendField(out, fingerprint.utf8(FingerprintField(i)));
+    // Sized first and written in one pass: the file of a large document is one allocation.
+    std::size_t size = 0;
+    forEachCsvField(document,
+                    [&size](std::string_view value, bool last) { size += fieldSize(value) + (last ? 2 : 1); });
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    char *at = out.data();
+    forEachCsvField(document, [&at](std::string_view value, bool last) {
+        at = writeField(at, value);
+        if (last) {
+            *at++ = '\r';
+            *at++ = '\n';
+        } else {
+            *at++ = ',';
         }
-        out.append("\r\n");
-    }
+    });
     return out;
 }
 

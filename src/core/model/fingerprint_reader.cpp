@@ -21,11 +21,13 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,23 +207,44 @@ int indexOfName(const char *name, const Names &names, NameOf nameOf, int hint)
     return -1;
 }
 
-// Where a comment the parser read begins ("<!--") in the buffer of an in-place parse: its
-// text starts right after.
-std::optional<std::size_t> commentStartOf(const pugi::xml_node &node, const char *begin, const char *end)
-{
-    constexpr std::size_t kOpenLength = 4;
-    const char *value = node.value();
-    if (value < begin + kOpenLength || value >= end)
+// Where the texts of an in-place parse lie: the source buffer and, when the file is read in
+// pieces, the outer document's own buffer: the source with the pieces cut out and a
+// placeholder element standing where they were.
+struct ParsedText {
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    const char *outerBegin = nullptr;
+    const char *outerEnd = nullptr;
+    std::size_t cutAt = 0;     // where the placeholder stands, in both buffers
+    std::size_t cutLength = 0; // of the placeholder
+    std::size_t resumeAt = 0;  // where the source goes on after the pieces
+
+    bool contains(const char *p) const { return (p >= begin && p < end) || (p >= outerBegin && p < outerEnd); }
+
+    // Where a comment the parser read begins ("<!--") in the source: its text starts right after.
+    std::optional<std::size_t> commentStart(const pugi::xml_node &node) const
+    {
+        constexpr std::size_t kOpenLength = 4;
+        const char *value = node.value();
+        if (value >= begin + kOpenLength && value < end)
+            return std::size_t(value - begin) - kOpenLength;
+        if (value >= outerBegin + kOpenLength && value < outerEnd) {
+            const std::size_t at = std::size_t(value - outerBegin) - kOpenLength;
+            if (at < cutAt)
+                return at;
+            if (at >= cutAt + cutLength)
+                return at - cutAt - cutLength + resumeAt;
+        }
         return std::nullopt;
-    return std::size_t(value - begin) - kOpenLength;
-}
+    }
+};
 
 class NodeVisitor {
 public:
-    NodeVisitor(FingerprintDocument &document, bool mergeMode, const char *buffer, std::size_t size, bool repairUtf8,
+    NodeVisitor(FingerprintDocument &document, bool mergeMode, const ParsedText &text, bool repairUtf8,
                 const Services &services)
         : document_(document), category_(document.categoryInfo()), mergeMode_(mergeMode), repairUtf8_(repairUtf8),
-          bufferBegin_(buffer), bufferEnd_(buffer + size), services_(services)
+          text_(text), services_(services), progress_(services.progress)
     {
         if (mergeMode_) {
             for (const Fingerprint &fingerprint : document_.fingerprints())
@@ -232,7 +255,11 @@ public:
     // Every node below root, depth first in document order, without recursion (a hostile
     // file may nest deeper than the call stack allows). Each node is removed from the tree
     // once it is done with, so the parsed tree shrinks while the document grows.
-    void visitChildrenOf(pugi::xml_node root)
+    // An element whose name is placeholderName (by address) stands for the pieces: instead of
+    // being visited it calls readPieces, outside any fingerprint. Returns false when that failed
+    // or could not be done: the visit stops and its result is not to be used.
+    bool visitChildrenOf(pugi::xml_node root, const char *placeholderName = nullptr,
+                         const std::function<bool()> &readPieces = {})
     {
         struct Scope {
             pugi::xml_node fingerprint;
@@ -243,7 +270,10 @@ public:
         pugi::xml_node node = root.first_child();
         while (node) {
             const int outer = current;
-            if (visit(node, &current) && node.first_child()) {
+            if (placeholderName && node.name() == placeholderName) {
+                if (current >= 0 || node.first_child() || !readPieces())
+                    return false;
+            } else if (visit(node, &current) && node.first_child()) {
                 if (current != outer)
                     scopes.push_back({node, outer});
                 node = node.first_child();
@@ -254,7 +284,8 @@ public:
             for (;;) {
                 const pugi::xml_node next = node.next_sibling();
                 pugi::xml_node parent = node.parent();
-                parent.remove_child(node);
+                if (removeVisited_)
+                    parent.remove_child(node);
                 if (next) {
                     node = next;
                     break;
@@ -270,6 +301,20 @@ public:
                 }
             }
         }
+        return true;
+    }
+
+    // Visits the nodes of a piece, stepping the progress once for the whole piece.
+    void visitPiece(pugi::xml_document &piece)
+    {
+        // A piece's tree is small and goes as a whole.
+        Progress *const progress = std::exchange(progress_, nullptr);
+        removeVisited_ = false;
+        visitChildrenOf(piece);
+        removeVisited_ = true;
+        progress_ = progress;
+        if (progress_)
+            progress_->step();
     }
 
     int fingerprintsRead() const { return read_; }
@@ -279,7 +324,7 @@ public:
 
     void recordComment(const pugi::xml_node &node)
     {
-        if (const auto start = commentStartOf(node, bufferBegin_, bufferEnd_))
+        if (const auto start = text_.commentStart(node))
             commentStarts_.push_back(*start);
     }
 
@@ -287,8 +332,8 @@ private:
     // Returns false when the node's children are to be skipped.
     bool visit(const pugi::xml_node &node, int *current)
     {
-        if (services_.progress)
-            services_.progress->step();
+        if (progress_)
+            progress_->step();
         if (node.type() == pugi::node_comment)
             recordComment(node);
         if (node.type() != pugi::node_element)
@@ -326,6 +371,14 @@ private:
             else
                 fingerprint.setUtf8(FingerprintField(i), value);
         }
+        // The tests are reserved as they stand in the usual layout (a container of entries), so
+        // that a large file's test lists hold no spare room.
+        std::size_t entries = 0;
+        for (const pugi::xml_node &container : node.children()) {
+            for (const pugi::xml_node &entry : container.children())
+                entries += entry.type() == pugi::node_element && isEntryElement(entry.name()) ? 1 : 0;
+        }
+        fingerprint.tests().reserve(entries);
         document_.append(std::move(fingerprint));
         *current = document_.count() - 1;
         if (mergeMode_)
@@ -381,7 +434,7 @@ private:
     // Values of an in-place parse live in the buffer and are borrowed; anything else is
     // copied. A merge copies everything, so that its buffer can go with the refused rest.
     bool inBuffer(const char *value) const { return !mergeMode_ && inSource(value); }
-    bool inSource(const char *value) const { return value >= bufferBegin_ && value < bufferEnd_; }
+    bool inSource(const char *value) const { return text_.contains(value); }
     // A value with characters XML 1.0 forbids is copied, and so mended, by the setter.
     bool mayBorrow(const char *value) const
     {
@@ -400,14 +453,154 @@ private:
     const CategoryInfo &category_;
     const bool mergeMode_;
     const bool repairUtf8_;
-    const char *const bufferBegin_;
-    const char *const bufferEnd_;
+    const ParsedText &text_;
     const Services &services_;
+    Progress *progress_;
+    bool removeVisited_ = true;
     std::unordered_set<std::string_view> names_;
     std::vector<std::size_t> commentStarts_;
     int read_ = 0;
     int duplicates_ = 0;
 };
+
+// A file is read in pieces of about this size, so that the parsed tree of the whole file
+// never sits in memory beside the fingerprints built from it.
+constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+constexpr std::string_view kPlaceholder = "<_/>";
+
+// Where the pieces lie: each starts at a "<fingerprint" tag, the first at the first one, and
+// the last ends after the last "</fingerprint>". This is only a guess from the bytes; parsing
+// the outer document (with a placeholder where the pieces were) and each piece on its own
+// shows whether it holds, and any doubt sends the file to the whole parse.
+struct PiecePlan {
+    std::vector<std::size_t> starts;
+    std::size_t end = 0;
+};
+
+std::optional<PiecePlan> planPieces(std::string_view text)
+{
+    constexpr std::string_view kOpen = "<fingerprint";
+    constexpr std::string_view kClose = "</fingerprint>";
+    const auto tagFrom = [text, kOpen](std::size_t from) {
+        for (std::size_t at = text.find(kOpen, from); at != std::string_view::npos; at = text.find(kOpen, at + 1)) {
+            const std::size_t next = at + kOpen.size();
+            if (next < text.size() && std::string_view(" \t\r\n/>").find(text[next]) != std::string_view::npos)
+                return at;
+        }
+        return std::string_view::npos;
+    };
+    const std::size_t first = tagFrom(0);
+    const std::size_t last = text.rfind(kClose);
+    if (first == std::string_view::npos || last == std::string_view::npos || last < first)
+        return std::nullopt;
+    PiecePlan plan;
+    plan.end = last + kClose.size();
+    // A piece parsed on its own would take a document type declaration or an XML declaration
+    // at its top level, where the whole parse refuses them; no processing instruction, then.
+    const std::string_view region = text.substr(first, plan.end - first);
+    // Both marks are found from their rare second character.
+    const auto contains = [region](char mark, std::string_view what) {
+        for (const char *at = region.data(), *end = at + region.size();
+             (at = static_cast<const char *>(std::memchr(at, mark, std::size_t(end - at)))) != nullptr; ++at) {
+            if (at > region.data() && std::string_view(at - 1, std::size_t(end - at + 1)).starts_with(what))
+                return true;
+        }
+        return false;
+    };
+    if (contains('!', "<!DOCTYPE") || contains('?', "<?"))
+        return std::nullopt;
+    for (std::size_t at = first; at < plan.end; at = tagFrom(at + kPieceSize))
+        plan.starts.push_back(at);
+    return plan;
+}
+
+struct PiecesRead {
+    std::unique_ptr<FingerprintDocument> staged = std::make_unique<FingerprintDocument>();
+    std::optional<DocumentHeader> header; // from the root's name, as the whole parse sets it
+    std::vector<std::size_t> commentStarts;
+    std::unique_ptr<char[]> outerText; // the outer document's values are borrowed from it
+    int fingerprintsRead = 0;
+};
+
+enum class PieceOutcome {
+    Read,
+    NotInPieces, // the source is as it was: parse it whole
+    ReadAgain,   // the pieces were parsed in place: read the source again and parse it whole
+};
+
+// Parses the outer document (the source with a placeholder for the pieces), then each piece
+// on its own when the visit reaches the placeholder, into a document of its own; the caller
+// moves the fingerprints over once everything has been read.
+PieceOutcome readInPieces(const FingerprintDocument &document, SourceText &source, const Services &services,
+                          PiecesRead *read)
+{
+    const std::string_view text(source.data.get(), source.size);
+    const std::optional<PiecePlan> plan = planPieces(text);
+    if (!plan)
+        return PieceOutcome::NotInPieces;
+
+    const std::size_t first = plan->starts.front();
+    const std::size_t outerSize = first + kPlaceholder.size() + (text.size() - plan->end);
+    read->outerText.reset(new char[outerSize + 1]);
+    char *outer = read->outerText.get();
+    std::memcpy(outer, text.data(), first);
+    std::memcpy(outer + first, kPlaceholder.data(), kPlaceholder.size());
+    std::memcpy(outer + first + kPlaceholder.size(), text.data() + plan->end, text.size() - plan->end);
+    outer[outerSize] = '\0';
+
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments;
+    pugi::xml_document xml;
+    if (!xml.load_buffer_inplace(outer, outerSize, kOptions, pugi::encoding_utf8) || !xml.document_element())
+        return PieceOutcome::NotInPieces;
+
+    DocumentHeader header = document.header();
+    const pugi::xml_node root = xml.document_element();
+    if (const auto category = categoryFromKey(std::string_view(root.name()))) {
+        header = DocumentHeader();
+        header.category = *category;
+        for (const HeaderAttribute &attribute : headerAttributes())
+            header.text(attribute.field) = QString::fromUtf8(root.attribute(attribute.name).value());
+        read->header = header;
+    }
+    read->staged->setHeader(header);
+
+    const ParsedText parsed{
+        source.data.get(), source.data.get() + source.size, outer, outer + outerSize, first, kPlaceholder.size(),
+        plan->end};
+    for (const pugi::xml_node &node : xml.children()) {
+        if (node.type() == pugi::node_comment) {
+            if (const auto start = parsed.commentStart(node))
+                read->commentStarts.push_back(*start);
+        }
+    }
+    if (services.progress)
+        services.progress->setRange(0, countXmlNodes(xml) - 1 + int(plan->starts.size()));
+
+    NodeVisitor visitor(*read->staged, false, parsed, false, services);
+    bool piecesParsed = false;
+    const auto readPieces = [&] {
+        if (piecesParsed)
+            return false; // the placeholder is the outer document's, once
+        piecesParsed = true;
+        for (std::size_t i = 0; i < plan->starts.size(); ++i) {
+            const std::size_t start = plan->starts[i];
+            const std::size_t end = i + 1 < plan->starts.size() ? plan->starts[i + 1] : plan->end;
+            pugi::xml_document piece;
+            if (!piece.load_buffer_inplace(source.data.get() + start, end - start, kOptions | pugi::parse_fragment,
+                                           pugi::encoding_utf8))
+                return false;
+            visitor.visitPiece(piece);
+        }
+        return true;
+    };
+    const char *placeholderName = outer + first + 1;
+    if (!visitor.visitChildrenOf(root, placeholderName, readPieces) || !piecesParsed)
+        return piecesParsed ? PieceOutcome::ReadAgain : PieceOutcome::NotInPieces;
+    read->commentStarts.insert(read->commentStarts.end(), visitor.commentStarts().begin(),
+                               visitor.commentStarts().end());
+    read->fingerprintsRead = visitor.fingerprintsRead();
+    return PieceOutcome::Read;
+}
 
 } // namespace
 
@@ -477,11 +670,27 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     if (services.progress) {
         services.progress->setStatusText(fromClipboard ? tr("Importing clipboard content") : tr("Opening ") + fileName);
     }
+    // A merge is read whole: it checks names against what it has read so far.
+    std::optional<PiecesRead> pieces;
+    if (!mergeMode && !repairUtf8) {
+        pieces.emplace();
+        const PieceOutcome outcome = readInPieces(document, source, services, &*pieces);
+        if (outcome != PieceOutcome::Read)
+            pieces.reset();
+        QString error;
+        if (outcome == PieceOutcome::ReadAgain && !readSourceFile(fileName, &source, &error)) {
+            services.prompts->error(tr("Can't open the file \"%1\".\r%2").arg(fileName, error));
+            if (services.progress)
+                services.progress->setStatusText(QString());
+            return result;
+        }
+    }
     pugi::xml_document xml;
     const unsigned parseOptions = mergeMode ? pugi::parse_default : pugi::parse_default | pugi::parse_comments;
     const pugi::xml_parse_result parsed =
-        xml.load_buffer_inplace(source.data.get(), source.size, parseOptions, pugi::encoding_utf8);
-    if (!parsed || !xml.document_element()) {
+        pieces ? pugi::xml_parse_result()
+               : xml.load_buffer_inplace(source.data.get(), source.size, parseOptions, pugi::encoding_utf8);
+    if (!pieces && (!parsed || !xml.document_element())) {
         const qint64 errorOffset = std::clamp<qint64>(parsed.offset, 0, qint64(source.size));
         source = SourceText(); // its memory back before the error is placed
         xml.reset();
@@ -514,13 +723,16 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
 
     // Comment lines are kept only where the parser read those comments: not inside CDATA,
     // nor after a NUL that ended the parse, so that what is written back reads back.
+    const ParsedText parsedText{source.data.get(), source.data.get() + source.size};
     std::vector<std::size_t> commentStarts;
-    for (const pugi::xml_node &node : xml.children()) {
-        const auto start = node.type() == pugi::node_comment
-                               ? commentStartOf(node, source.data.get(), source.data.get() + source.size)
-                               : std::nullopt;
-        if (start)
-            commentStarts.push_back(*start);
+    if (pieces) {
+        commentStarts = std::move(pieces->commentStarts);
+    } else {
+        for (const pugi::xml_node &node : xml.children()) {
+            const auto start = node.type() == pugi::node_comment ? parsedText.commentStart(node) : std::nullopt;
+            if (start)
+                commentStarts.push_back(*start);
+        }
     }
 
     // A merge is one undo step; a replaced document starts a new history.
@@ -534,23 +746,35 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         document.setFileName(fileName);
     if (!mergeMode)
         document.clearFingerprints();
-    if (services.progress)
-        services.progress->setRange(0, countXmlNodes(xml));
 
-    const pugi::xml_node root = xml.document_element();
-    if (const auto category = categoryFromKey(std::string_view(root.name()))) {
-        DocumentHeader header;
-        header.category = *category;
-        for (const HeaderAttribute &attribute : headerAttributes())
-            header.text(attribute.field) = QString::fromUtf8(root.attribute(attribute.name).value());
-        document.setHeader(header);
-    }
-
-    NodeVisitor visitor(document, mergeMode, source.data.get(), source.size, repairUtf8, services);
-    visitor.visitChildrenOf(root);
-    xml.reset(); // the tree's memory is given back before sorting
-    if (!mergeMode) {
+    int fingerprintsRead = 0;
+    int duplicatesRefused = 0;
+    if (pieces) {
+        if (pieces->header)
+            document.setHeader(*pieces->header);
+        FingerprintStore staged = pieces->staged->takeAll();
+        for (Fingerprint &fingerprint : staged.fingerprints)
+            document.append(std::move(fingerprint));
+        fingerprintsRead = pieces->fingerprintsRead;
+    } else {
+        if (services.progress)
+            services.progress->setRange(0, countXmlNodes(xml));
+        const pugi::xml_node root = xml.document_element();
+        if (const auto category = categoryFromKey(std::string_view(root.name()))) {
+            DocumentHeader header;
+            header.category = *category;
+            for (const HeaderAttribute &attribute : headerAttributes())
+                header.text(attribute.field) = QString::fromUtf8(root.attribute(attribute.name).value());
+            document.setHeader(header);
+        }
+        NodeVisitor visitor(document, mergeMode, parsedText, repairUtf8, services);
+        visitor.visitChildrenOf(root);
+        xml.reset(); // the tree's memory is given back before sorting
         commentStarts.insert(commentStarts.end(), visitor.commentStarts().begin(), visitor.commentStarts().end());
+        fingerprintsRead = visitor.fingerprintsRead();
+        duplicatesRefused = visitor.duplicatesRefused();
+    }
+    if (!mergeMode) {
         std::sort(commentStarts.begin(), commentStarts.end());
         QStringList commentLines;
         const auto wasRead = [&](std::size_t start) {
@@ -566,7 +790,10 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
         }
         document.setCommentLines(commentLines);
         document.keepTextBuffer(std::move(source.data)); // the fingerprints borrow from it
+        if (pieces)
+            document.keepTextBuffer(std::move(pieces->outerText));
     }
+    pieces.reset();
     document.sortBy(FingerprintField::Name, true);
     document.endReset();
     document.setModified(mergeMode);
@@ -586,7 +813,7 @@ OpenResult openXmlFile(FingerprintDocument &document, const QString &fileName, c
     }
     result.status = OpenResult::Status::Opened;
     result.merged = mergeMode;
-    result.fingerprintsRead = visitor.fingerprintsRead();
-    result.duplicatesRefused = visitor.duplicatesRefused();
+    result.fingerprintsRead = fingerprintsRead;
+    result.duplicatesRefused = duplicatesRefused;
     return result;
 }

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -28,11 +30,29 @@ void appendIndent(std::string &out, int level)
 // Escapes what a double-quoted attribute value needs, plus line breaks and tabs (which a
 // parser would otherwise fold into blanks). Characters XML 1.0 forbids are stopped where they
 // enter the document; should a control character come this far, it is written as U+FFFD.
+// The bytes written as they are in a double-quoted attribute value.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c)
+        plain[std::size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+    return plain;
+}();
+
+std::size_t plainPrefixLength(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+
 void appendEscaped(std::string &out, std::string_view text)
 {
     std::size_t run = 0; // start of the characters not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (kPlain[static_cast<unsigned char>(c)])
+            continue;
         const char *entity = nullptr;
         switch (c) {
         case '&':
@@ -57,8 +77,6 @@ void appendEscaped(std::string &out, std::string_view text)
             entity = "&#13;";
             break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20)
-                continue;
             entity = "\xEF\xBF\xBD";
         }
         out.append(text.data() + run, i - run);
@@ -70,10 +88,22 @@ void appendEscaped(std::string &out, std::string_view text)
 
 void appendAttribute(std::string &out, std::string_view name, std::string_view value)
 {
-    out += ' ';
-    out.append(name);
-    out.append("=\"");
-    appendEscaped(out, value);
+    // Most values need no escape: the attribute goes in with one resize.
+    const std::size_t plain = plainPrefixLength(value);
+    const bool whole = plain == value.size();
+    const std::size_t at = out.size();
+    out.resize(at + 1 + name.size() + 2 + plain + (whole ? 1 : 0));
+    char *p = out.data() + at;
+    *p++ = ' ';
+    p = std::copy_n(name.data(), name.size(), p);
+    *p++ = '=';
+    *p++ = '"';
+    p = std::copy_n(value.data(), plain, p);
+    if (whole) {
+        *p = '"';
+        return;
+    }
+    appendEscaped(out, value.substr(plain));
     out += '"';
 }
 
@@ -95,12 +125,13 @@ void appendLine(std::string &out, int level, std::string_view text)
     out.append(kLineEnd);
 }
 
-std::string tag(std::string_view open, std::string_view name, std::string_view close)
+void appendTagLine(std::string &out, int level, std::string_view open, std::string_view name, std::string_view close)
 {
-    std::string tag(open);
-    tag += name;
-    tag += close;
-    return tag;
+    appendIndent(out, level);
+    out.append(open);
+    out.append(name);
+    out.append(close);
+    out.append(kLineEnd);
 }
 
 } // namespace
@@ -116,14 +147,14 @@ void appendFingerprintElement(std::string &out, const Fingerprint &fingerprint, 
     out.append(kLineEnd);
 
     if (fingerprint.tests().empty()) {
-        appendLine(out, level + 1, tag("<", category.container, "/>"));
+        appendTagLine(out, level + 1, "<", category.container, "/>");
     } else {
-        appendLine(out, level + 1, tag("<", category.container, ">"));
+        appendTagLine(out, level + 1, "<", category.container, ">");
         for (const TestData &test : fingerprint.tests())
             appendTestElement(out, test, category, level + 2);
-        appendLine(out, level + 1, tag("</", category.container, ">"));
+        appendTagLine(out, level + 1, "</", category.container, ">");
     }
-    appendLine(out, level, tag("</", kFingerprintElement, ">"));
+    appendTagLine(out, level, "</", kFingerprintElement, ">");
 }
 
 namespace {
@@ -158,9 +189,9 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
     out.append(kLineEnd);
 
     if (document.isEmpty()) {
-        appendLine(out, 1, tag("<", kFingerprintsElement, "/>"));
+        appendTagLine(out, 1, "<", kFingerprintsElement, "/>");
     } else {
-        appendLine(out, 1, tag("<", kFingerprintsElement, ">"));
+        appendTagLine(out, 1, "<", kFingerprintsElement, ">");
         for (const Fingerprint &fingerprint : document.fingerprints()) {
             appendFingerprintElement(out, fingerprint, category, 2);
             if (progress)
@@ -168,9 +199,9 @@ bool buildFingerprintFile(const FingerprintDocument &document, const QString &la
             if (out.size() >= kPieceSize && !flush(out))
                 return false;
         }
-        appendLine(out, 1, tag("</", kFingerprintsElement, ">"));
+        appendTagLine(out, 1, "</", kFingerprintsElement, ">");
     }
-    appendLine(out, 0, tag("</", category.key, ">"));
+    appendTagLine(out, 0, "</", category.key, ">");
     return flush(out);
 }
 

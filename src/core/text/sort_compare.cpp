@@ -166,6 +166,28 @@ std::optional<quint64> sortQuadValue(const QString &text)
     return value;
 }
 
+namespace {
+
+// As QString::toCaseFolded, with ASCII text (names, mostly) folded here: much faster.
+QString caseFolded(const QString &text)
+{
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (!std::all_of(text.begin(), text.end(), ascii))
+        return text.toCaseFolded();
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const auto first = std::find_if(text.begin(), text.end(), upper);
+    if (first == text.end())
+        return text;
+    QString folded = text;
+    for (QChar *c = folded.data() + (first - text.begin()), *end = folded.data() + folded.size(); c != end; ++c) {
+        if (upper(*c))
+            *c = QChar(c->unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
 SortKeyFactory::SortKeyFactory(const QLocale &locale)
     : groupSeparator_(locale.groupSeparator()), decimalPoint_(locale.decimalPoint()), collator_(locale),
       plainText_(locale.language() == QLocale::C)
@@ -180,7 +202,7 @@ SortKey SortKeyFactory::make(const QString &text) const
     key.number = sortNumberValue(text, groupSeparator_, decimalPoint_);
     key.quad = sortQuadValue(text);
     if (plainText_)
-        key.folded = text.toCaseFolded();
+        key.folded = caseFolded(text);
     else
         key.collated = collator_.sortKey(text);
     return key;

@@ -33,3 +33,23 @@ TEST(FingerprintFind, RowTextsThenTheCategorysTestFields)
     EXPECT_FALSE(rowTextsAreAscii(fingerprint));
     EXPECT_TRUE(rowTextsAreAscii(makeFingerprint(QStringLiteral("Printer"))));
 }
+
+// The search looks at eight bytes at a time: a hit, a near miss and a non-ASCII byte count
+// wherever they fall in a word or in the bytes after the last whole word.
+TEST(FingerprintFind, EveryPlaceInALongText)
+{
+    const QByteArray needle = lowerAsciiLetters(QStringLiteral("Needle")).toUtf8();
+    for (int at = 0; at < 20; ++at) {
+        for (int after = 0; after < 10; ++after) {
+            const QString padding(at, u'n');
+            const QString tail(after, u'x');
+            SCOPED_TRACE(at * 100 + after);
+            EXPECT_TRUE(fingerprintContainsText(makeFingerprint(padding + QStringLiteral("nEEDLE") + tail),
+                                                Category::DHCP, needle));
+            EXPECT_FALSE(fingerprintContainsText(makeFingerprint(padding + QStringLiteral("needl") + tail),
+                                                 Category::DHCP, needle));
+            EXPECT_FALSE(rowTextsAreAscii(makeFingerprint(padding + QStringLiteral("é") + tail)));
+            EXPECT_TRUE(rowTextsAreAscii(makeFingerprint(padding + tail)));
+        }
+    }
+}

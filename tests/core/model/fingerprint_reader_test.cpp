@@ -371,3 +371,52 @@ TEST_F(ReaderTest, AMergeKeepsNoneOfItsSourceText)
     ASSERT_EQ(document.at(1).tests().size(), 1u);
     EXPECT_EQ(document.at(1).tests().at(0).value(TestField::Weight), QStringLiteral("1"));
 }
+
+// A file of several megabytes is parsed in pieces: what it reads must be what the whole parse
+// reads, also where a comment or an attribute value runs across the place of a piece boundary.
+TEST_F(ReaderTest, LargeFileReadsAsAWhole)
+{
+    const auto largeFile = [](const QByteArray &middle) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DHCP author=\"a@x\">\r\n<fingerprints>\r\n";
+        for (int i = 0; i < 12000; ++i) {
+            if (i == 6000)
+                text += middle;
+            text += "<fingerprint name=\"fp" + QByteArray::number(100000 + i) +
+                    "\" comments=\"padding padding padding padding padding padding padding padding\">"
+                    "<dhcp_tests><test weight=\"1\" dhcpoptions=\"53\"/></dhcp_tests></fingerprint>\r\n";
+        }
+        return text + "</fingerprints>\r\n<!-- after -->\r\n</DHCP>\r\n";
+    };
+    struct Case {
+        const char *middle;
+        int count;
+        QStringList comments;
+    };
+    const Case cases[] = {
+        {"", 12000, {QStringLiteral("<!-- after -->")}},
+        {"<!-- in the list -->\r\n", 12000, {QStringLiteral("<!-- in the list -->"), QStringLiteral("<!-- after -->")}},
+        // Fingerprints inside a comment that spans more than a piece are no fingerprints.
+        {"<!--\r\n", 6000, {}}, // closed before "</fingerprints>"
+        {"<fingerprint name=\"outer\" comments=\"", 0, {}},
+    };
+    for (const Case &testCase : cases) {
+        QByteArray text = largeFile(testCase.middle);
+        if (QByteArrayView(testCase.middle) == "<!--\r\n")
+            text.replace(text.lastIndexOf("</fingerprints>"), 0, "-->\r\n");
+        SCOPED_TRACE(testCase.middle);
+        document.clearFingerprints();
+        const OpenResult result = open(text);
+        if (testCase.count == 0) {
+            EXPECT_FALSE(result.opened());
+            continue;
+        }
+        ASSERT_TRUE(result.opened());
+        EXPECT_EQ(document.count(), testCase.count);
+        EXPECT_EQ(document.at(0).name(), QStringLiteral("fp100000"));
+        EXPECT_EQ(document.at(document.count() - 1).tests().size(), 1u);
+        if (testCase.count == 12000) {
+            EXPECT_EQ(document.commentLines(), testCase.comments);
+        }
+        EXPECT_EQ(progress.steps, progress.maximum);
+    }
+}
