@@ -1,6 +1,7 @@
 #include "core/net/http_client.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 QString HttpResponse::failureReason() const
 {
@@ -38,4 +39,41 @@ QString withoutControlCharacters(const QString &text)
             clean += c;
     }
     return clean;
+}
+
+HttpJob::HttpJob(HttpClient &client) : client_(&client)
+{
+    client_->jobs_.append(this);
+}
+
+HttpJob::~HttpJob()
+{
+    client_->jobs_.removeOne(this);
+}
+
+void HttpClient::abortAll()
+{
+    // A handler of an abort may delete other jobs: abort what is still listed, one by one.
+    const QList<HttpJob *> jobs = jobs_;
+    for (HttpJob *job : jobs) {
+        if (jobs_.contains(job) && job->isRunning())
+            job->abort();
+    }
+}
+
+HttpResponse waitForJob(HttpJob &job, const std::function<void(qint64 received)> &onProgress)
+{
+    HttpResponse response;
+    QEventLoop loop;
+    const QMetaObject::Connection progress = QObject::connect(&job, &HttpJob::progress, &loop, [&](qint64 received) {
+        if (onProgress)
+            onProgress(received);
+    });
+    QObject::connect(&job, &HttpJob::finished, &loop, [&](const HttpResponse &ended) {
+        response = ended;
+        loop.quit();
+    });
+    job.start();
+    loop.exec();
+    return response;
 }

@@ -66,7 +66,8 @@ FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSe
     if (isUrl(source)) {
         if (!services.http)
             return result;
-        const HttpResponse response = services.http->get(settings.request(source), target, {});
+        const std::unique_ptr<HttpJob> job = services.http->get(settings.request(source), target);
+        const HttpResponse response = waitForJob(*job);
         result.fetched = response.completed();
         result.failureText = response.failureText();
     } else if (isUncPath(source)) {

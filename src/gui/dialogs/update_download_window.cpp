@@ -115,7 +115,7 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
         return false;
     const HttpRequest request = context_.settings.request(url);
     panel_->setStatus(gettingFileInformationText());
-    const HttpResponse head = http->head(request);
+    const HttpResponse head = waitForJob(*http->head(request));
     if (!head.completed()) {
         panel_->setStatus(head.failureText());
         return false;
@@ -127,7 +127,8 @@ bool UpdateDownloadWindow::transferUrl(const QString &url)
     QFile file(target_.prepare());
     if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const HttpResponse response = http->get(request, file, [this](qint64 received) { showReceived(received); });
+    const std::unique_ptr<HttpJob> job = http->get(request, file);
+    const HttpResponse response = waitForJob(*job, [this](qint64 received) { showReceived(received); });
     file.close();
     if (response.outcome == HttpResponse::Outcome::Aborted)
         return false;
@@ -182,7 +183,7 @@ void UpdateDownloadWindow::cancelDownload()
         !cancelButton_->isEnabled())
         return;
     if (context_.services.http)
-        context_.services.http->abort();
+        context_.services.http->abortAll();
     cancelButton_->setEnabled(false);
     panel_->stop();
     context_.services.prompts->error(tr("The update was not completed."));

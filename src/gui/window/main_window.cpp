@@ -453,18 +453,20 @@ void MainWindow::updateDataFiles()
     setNetworkBusy(true);
     auto *window = new DataFileUpdateWindow(*services_.prompts, this);
     dataFileUpdateWindow_ = window;
+    connect(window, &DataFileUpdateWindow::finished, this, [this, window](const DataFileUpdateOutcome &outcome) {
+        const QString &fileName = document_.fileName();
+        if (!outcome.cancelled && !closeAfterTransfer_ &&
+            (outcome.documentReplaced || (!fileName.isEmpty() && fileName == options_.repositoryFile)) &&
+            services_.prompts->confirm(tr("The currently opened file has been updated. Do you want to reload it?")))
+            fileCommands_->openFile(fileName);
+        dataFileUpdateWindow_ = nullptr;
+        window->deleteLater();
+        setNetworkBusy(false);
+        // A fetched dataset folded into the repository left its step in the status bar.
+        updateStatusBar();
+    });
     window->show();
-    const DataFileUpdateOutcome outcome = window->run(settings, services_, &definitionFiles_);
-    const QString &fileName = document_.fileName();
-    if (!outcome.cancelled && !closeAfterTransfer_ &&
-        (outcome.documentReplaced || (!fileName.isEmpty() && fileName == options_.repositoryFile)) &&
-        services_.prompts->confirm(tr("The currently opened file has been updated. Do you want to reload it?")))
-        fileCommands_->openFile(fileName);
-    dataFileUpdateWindow_ = nullptr;
-    window->deleteLater();
-    setNetworkBusy(false);
-    // A fetched dataset folded into the repository left its step in the status bar.
-    updateStatusBar();
+    window->start(settings, services_, &definitionFiles_);
 }
 
 void MainWindow::addRecentFile(const QString &fileName)
@@ -522,7 +524,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (dataFileUpdateWindow_)
             dataFileUpdateWindow_->cancelQuietly();
         else
-            services_.http->abort();
+            services_.http->abortAll();
         event->ignore();
         return;
     }
