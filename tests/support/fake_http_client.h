@@ -91,7 +91,7 @@ private:
 
         void abort() override
         {
-            if (!isRunning())
+            if (!isRunning() || aborted_)
                 return;
             ++client_.aborts;
             aborted_ = true;

@@ -269,6 +269,7 @@ void DataFileUpdate::finishCancelled()
     stage_ = Stage::Finished;
     // Nothing fetched so far is put in place.
     job_.reset();
+    retiredJob_.reset();
     shareCopy_.reset();
     fetching_.reset();
     downloads_.clear();
@@ -281,9 +282,9 @@ void DataFileUpdate::finishCancelled()
 
 void DataFileUpdate::retireJob()
 {
-    // Called from the job's own finished(): it goes once that has returned.
-    if (job_)
-        job_.release()->deleteLater();
+    // Called from the job's own finished(): it goes with the next one, or with the update.
+    // (Not deleteLater: a job must not outlive its client.)
+    retiredJob_ = std::move(job_);
 }
 
 HttpRequest DataFileUpdate::request(const QString &url) const
@@ -583,6 +584,7 @@ void DataFileUpdate::reload()
 void DataFileUpdate::finish()
 {
     stage_ = Stage::Finished;
+    retiredJob_.reset();
     downloads_.clear();
     DataFileUpdateOutcome outcome = DataFileUpdateOutcome::of(settings_.entries);
     outcome.documentReplaced = documentReplaced_;

@@ -167,6 +167,7 @@ private:
     Stage stage_ = Stage::Idle;
     qsizetype index_ = 0; // the entry the current stage is at
     std::unique_ptr<HttpJob> job_;
+    std::unique_ptr<HttpJob> retiredJob_;
     std::unique_ptr<QTemporaryFile> fetching_;
     std::unique_ptr<NetworkFileCopy> shareCopy_;
     std::unique_ptr<Conversion> conversion_;

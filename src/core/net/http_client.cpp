@@ -1,7 +1,6 @@
 #include "core/net/http_client.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 QString HttpResponse::failureReason() const
 {
@@ -59,21 +58,4 @@ void HttpClient::abortAll()
         if (jobs_.contains(job) && job->isRunning())
             job->abort();
     }
-}
-
-HttpResponse waitForJob(HttpJob &job, const std::function<void(qint64 received)> &onProgress)
-{
-    HttpResponse response;
-    QEventLoop loop;
-    const QMetaObject::Connection progress = QObject::connect(&job, &HttpJob::progress, &loop, [&](qint64 received) {
-        if (onProgress)
-            onProgress(received);
-    });
-    QObject::connect(&job, &HttpJob::finished, &loop, [&](const HttpResponse &ended) {
-        response = ended;
-        loop.quit();
-    });
-    job.start();
-    loop.exec();
-    return response;
 }

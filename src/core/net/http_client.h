@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -97,7 +96,3 @@ private:
     friend class HttpJob;
     QList<HttpJob *> jobs_;
 };
-
-// Starts the job and waits in a local event loop until it finished; progress goes to
-// onProgress. For the callers not yet driven by their own event loop.
-HttpResponse waitForJob(HttpJob &job, const std::function<void(qint64 received)> &onProgress = {});

@@ -86,6 +86,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
             offer, {services_, updateChecker_->settings(), [this] { return closeForInstaller(); }}, this);
         dialog.exec();
     });
+    connect(updateChecker_.get(), &UpdateChecker::finished, this, [this] { setNetworkBusy(false); });
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -521,10 +522,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A running transfer is stopped first; the window closes once it has returned.
     if (networkBusy_ && !closingForInstaller_) {
         closeAfterTransfer_ = true;
-        if (dataFileUpdateWindow_)
+        if (dataFileUpdateWindow_) {
             dataFileUpdateWindow_->cancelQuietly();
-        else
-            services_.http->abortAll();
+        } else {
+            updateChecker_->abort();
+            services_.http->abortAll(); // the installer's download too
+        }
         event->ignore();
         return;
     }
@@ -570,8 +573,7 @@ void MainWindow::checkForUpdates()
         return;
     setNetworkBusy(true);
     updateChecker_->settings().version = updateVersionText(QStringLiteral(TESSALY_VERSION));
-    updateChecker_->execute();
-    setNetworkBusy(false);
+    updateChecker_->start();
 }
 
 bool MainWindow::closeForInstaller()
