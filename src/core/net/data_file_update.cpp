@@ -180,7 +180,11 @@ DataFileUpdate::DataFileUpdate(DataFileUpdateSettings settings, const Services &
 
 // The job aborts and joins its worker, the copy deletes its partial file, a conversion is
 // waited for: nothing outlives the update.
-DataFileUpdate::~DataFileUpdate() = default;
+DataFileUpdate::~DataFileUpdate()
+{
+    // First, while the update is whole: the conversion's worker posts to it when done.
+    conversion_.reset();
+}
 
 void DataFileUpdate::start()
 {

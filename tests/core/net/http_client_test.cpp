@@ -317,6 +317,31 @@ TEST_F(CurlHttpClientTest, AbortFromTheCallersEventLoopStopsASlowDownload)
     EXPECT_EQ(next.body, "after the cancel");
 }
 
+TEST_F(CurlHttpClientTest, AJobDeletedMidTransferStopsAndSaysNothingMore)
+{
+    LoopbackServer server;
+    const QByteArray data = bytes(200 * 1024);
+    server.serve("/slow", {.body = data, .chunkSize = 1024, .chunkDelay = 50ms}); // ten seconds in all
+    server.serve("/file", "after it");
+    QBuffer slowBody;
+    slowBody.open(QIODevice::WriteOnly);
+    auto slow = client_.get(requestFor(server.url("/slow")), slowBody);
+    bool finished = false;
+    QObject::connect(slow.get(), &HttpJob::finished, [&finished] { finished = true; });
+    QEventLoop loop;
+    QObject::connect(slow.get(), &HttpJob::progress, &loop, &QEventLoop::quit);
+    slow->start();
+    EXPECT_TRUE(slow->isRunning());
+    loop.exec();
+    // The window that owned it closed: its worker stops, nothing is emitted afterwards.
+    slow.reset();
+    EXPECT_FALSE(finished);
+    EXPECT_LT(slowBody.size(), data.size());
+
+    const Download next = download(client_, requestFor(server.url("/file")));
+    EXPECT_EQ(next.body, "after it");
+}
+
 TEST_F(CurlHttpClientTest, ReportsProgressOnTheCallersThreadWhileItsTimersKeepFiring)
 {
     LoopbackServer server;
