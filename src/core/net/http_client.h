@@ -47,11 +47,12 @@ QString withoutControlCharacters(const QString &text);
 
 class HttpClient;
 
-// One HEAD or GET. start() returns at once; started(), progress() and finished() are emitted
-// later, on the thread that made the job, from its event loop; finished() exactly once per
-// start(), never from inside start() or abort(). A GET writes the body to the caller's open
-// device (nothing for an HTTP error), possibly from another thread: the device belongs to the
-// job until finished(), and handlers should show the count progress() hands them instead.
+// One HEAD or GET. start() returns at once, having emitted started(); progress() and
+// finished() come later, on the thread that made the job, from its event loop: finished()
+// exactly once per start(), never from inside start() or abort(). A GET writes the body to
+// the caller's open device (nothing for an HTTP error), possibly from another thread: the
+// device belongs to the job until finished(), and handlers should show the count progress()
+// hands them instead. Deleting a running job stops it without a finished().
 class HttpJob : public QObject {
     Q_OBJECT
 public:

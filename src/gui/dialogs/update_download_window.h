@@ -24,7 +24,7 @@ struct UpdateInstallContext {
 };
 
 // "Download New Version": fetches the installer with progress, speed and times, and a Cancel
-// that asks first. Modal to the program while it runs, so nothing else uses the HTTP client.
+// that asks first. Modal to the program while it runs: nothing closes the program under it.
 class UpdateDownloadWindow : public QDialog {
     Q_OBJECT
 public:
