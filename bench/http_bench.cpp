@@ -95,8 +95,8 @@ struct ClientRun {
     HttpResponse response;
 };
 
-// cancel: presses Cancel at the first progress call; ms is then the time from abort() to the
-// return of get().
+// cancel: presses Cancel at the first progress signal; ms is then the time from abort() to
+// finished().
 ClientRun runClient(const QString &url, const QString &fileName, bool cancel = false)
 {
     CurlHttpClient client;
@@ -115,16 +115,25 @@ ClientRun runClient(const QString &url, const QString &fileName, bool cancel = f
         sinceTick.restart();
     });
     QElapsedTimer sinceAbort;
-    const auto onData = [&](qint64) {
+    const std::unique_ptr<HttpJob> job = client.get({.url = url, .proxy = DownloadProxy()}, file);
+    QEventLoop loop;
+    QObject::connect(job.get(), &HttpJob::progress, [&](qint64) {
         ++run.notifications;
         if (cancel && !sinceAbort.isValid()) {
             sinceAbort.start();
-            client.abort();
+            job->abort();
         }
-    };
+    });
+    QObject::connect(job.get(), &HttpJob::finished, [&](const HttpResponse &response) {
+        run.response = response;
+        loop.quit();
+    });
     ticker.start();
     sinceTick.start();
-    run.ms = millis([&] { run.response = client.get({.url = url, .proxy = DownloadProxy()}, file, onData); });
+    run.ms = millis([&] {
+        job->start();
+        loop.exec();
+    });
     if (cancel)
         run.ms = double(sinceAbort.nsecsElapsed()) / 1e6;
     return run;

@@ -26,7 +26,7 @@ public:
     void showStatus(const QString &text) override { write(lastStatus_, QStringLiteral("Status : ") + text); }
     void showProgress(const DataFileProgress &, bool) override {}
     void showConverting() override {}
-    void keepResponsive() override {}
+    void blockCopied() override {}
     void showCancellable(bool) override {}
 
 private:
@@ -108,7 +108,15 @@ int updateData(const CliArguments &arguments, CliContext &context)
     LinePrompts prompts(context.err);
     StderrUpdateView view(context.err);
     DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http}, view);
-    return update.run().success ? ExitOk : ExitFailed;
+    bool success = false;
+    QObject::connect(&update, &DataFileUpdate::finished, [&success](const DataFileUpdateOutcome &outcome) {
+        success = outcome.success;
+        // Queued: the loop is surely running when the quit comes.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    update.start();
+    QCoreApplication::exec();
+    return success ? ExitOk : ExitFailed;
 }
 
 const CliCommand kUpdateCommands[] = {

@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QIODevice>
 #include <QList>
+#include <QTimer>
 
 #include <functional>
 
 // Serves canned answers by URL and records every request. A URL it does not know fails as
-// an unreachable host would.
+// an unreachable host would. Jobs answer from the event loop, as real ones do: a GET's body
+// comes in chunks, one per turn of the loop, each followed by progress().
 class FakeHttpClient final : public HttpClient {
 public:
     struct Answer {
@@ -42,60 +44,89 @@ public:
         return answer;
     }
 
-    HttpResponse head(const HttpRequest &request) override
+    std::unique_ptr<HttpJob> head(const HttpRequest &request) override
     {
-        requests.append({QStringLiteral("HEAD"), request});
-        HttpResponse response = respond(request.url);
-        if (response.outcome != HttpResponse::Outcome::Failed && answers_.value(request.url).announceLength)
-            response.contentLength = answers_.value(request.url).body.size();
-        return response;
+        return std::make_unique<Job>(*this, QStringLiteral("HEAD"), request, nullptr);
     }
-
-    HttpResponse get(const HttpRequest &request, QIODevice &body, const DataHandler &onData) override
+    std::unique_ptr<HttpJob> get(const HttpRequest &request, QIODevice &body) override
     {
-        requests.append({QStringLiteral("GET"), request});
-        aborted_ = false;
-        HttpResponse response = respond(request.url);
-        if (response.outcome != HttpResponse::Outcome::Completed)
-            return response;
-        if (!answers_.value(request.url).getError.isEmpty()) {
-            response = HttpResponse();
-            response.error = answers_.value(request.url).getError;
-            return response;
-        }
-        const QByteArray data = answers_.value(request.url).body;
-        for (qsizetype at = 0; at < data.size(); at += chunkSize) {
-            const QByteArray chunk = data.mid(at, chunkSize);
-            body.write(chunk);
-            response.received += chunk.size();
-            if (onData)
-                onData(response.received);
-            if (duringGet) {
-                const auto action = std::exchange(duringGet, {});
-                action();
-            }
-            if (aborted_) {
-                response.outcome = HttpResponse::Outcome::Aborted;
-                return response;
-            }
-        }
-        return response;
-    }
-
-    void abort() override
-    {
-        aborted_ = true;
-        ++aborts;
+        return std::make_unique<Job>(*this, QStringLiteral("GET"), request, &body);
     }
 
     QList<Request> requests;
     int aborts = 0;
     qsizetype chunkSize = 4096;
-    // Runs once, inside the next GET, after its first chunk was delivered (a test presses
-    // Cancel there, as a user would during a download).
+    // Runs once, in the next GET, after its first chunk was delivered (a test presses Cancel
+    // there, as a user would during a download).
     std::function<void()> duringGet;
 
 private:
+    class Job final : public HttpJob {
+    public:
+        Job(FakeHttpClient &client, QString method, HttpRequest request, QIODevice *body)
+            : HttpJob(client), client_(client), method_(std::move(method)), request_(std::move(request)), body_(body)
+        {
+        }
+
+        void start() override
+        {
+            if (isRunning())
+                return;
+            setRunning(true);
+            aborted_ = false;
+            client_.requests.append({method_, request_});
+            response_ = client_.respond(request_.url);
+            const Answer answer = client_.answers_.value(request_.url);
+            if (!body_ && response_.outcome != HttpResponse::Outcome::Failed && answer.announceLength)
+                response_.contentLength = answer.body.size();
+            if (body_ && response_.completed() && !answer.getError.isEmpty()) {
+                response_ = HttpResponse();
+                response_.error = answer.getError;
+            }
+            data_ = body_ && response_.completed() ? answer.body : QByteArray();
+            at_ = 0;
+            emit started();
+            QTimer::singleShot(0, this, &Job::step);
+        }
+
+        void abort() override
+        {
+            if (!isRunning() || aborted_)
+                return;
+            ++client_.aborts;
+            aborted_ = true;
+        }
+
+    private:
+        void step()
+        {
+            if (!aborted_ && at_ < data_.size()) {
+                const QByteArray chunk = data_.mid(at_, client_.chunkSize);
+                at_ += chunk.size();
+                body_->write(chunk);
+                response_.received += chunk.size();
+                emit progress(response_.received);
+                if (client_.duringGet)
+                    std::exchange(client_.duringGet, {})();
+                QTimer::singleShot(0, this, &Job::step);
+                return;
+            }
+            if (aborted_)
+                response_.outcome = HttpResponse::Outcome::Aborted;
+            setRunning(false);
+            emit finished(response_);
+        }
+
+        FakeHttpClient &client_;
+        QString method_;
+        HttpRequest request_;
+        QIODevice *body_;
+        HttpResponse response_;
+        QByteArray data_;
+        qsizetype at_ = 0;
+        bool aborted_ = false;
+    };
+
     HttpResponse respond(const QString &url) const
     {
         HttpResponse response;
@@ -116,5 +147,4 @@ private:
     }
 
     QHash<QString, Answer> answers_;
-    bool aborted_ = false;
 };

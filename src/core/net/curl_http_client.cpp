@@ -3,14 +3,15 @@
 #include "core/platform/internet.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QIODevice>
-#include <QScopeGuard>
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -22,6 +23,8 @@ constexpr long kReceiveBufferSize = 256 * 1024;
 // At most this often onData runs while a download streams in, whatever the chunk sizes.
 constexpr auto kNotifyInterval = std::chrono::milliseconds(25);
 constexpr int kWakeUpMs = 1000;
+
+class CurlHttpJob;
 
 // The handles of one request, freed on every path out of it.
 struct EasyFree {
@@ -43,14 +46,14 @@ void initialiseCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// One request's state. The worker writes the response fields; the caller reads them only
-// after joining it. `received` and `notifyPending` are shared while it runs.
+// One request's state. The worker writes the response fields; the job reads them only after
+// joining it. `received` and `notifyPending` are shared while it runs.
 struct Transfer {
     QIODevice *body = nullptr;
     CurlHttpClient::Limits limits;
     const std::atomic<bool> *aborted = nullptr;
-    QObject *receiver = nullptr; // on the caller's thread; null when nobody waits in a loop
-    const HttpClient::DataHandler *onData = nullptr;
+    QObject *receiver = nullptr;  // the job, on the caller's thread
+    std::function<void()> notify; // runs on the receiver's thread
 
     int statusCode = 0;
     QString reasonPhrase;
@@ -66,18 +69,6 @@ struct Transfer {
     // The rate check's current window.
     std::chrono::steady_clock::time_point windowStart = std::chrono::steady_clock::now();
     qint64 windowStartBytes = 0;
-    qint64 delivered = 0; // caller's thread only
-
-    // Caller's thread: tells onData the count, once per change.
-    void deliver()
-    {
-        notifyPending.store(false);
-        const qint64 count = received.load();
-        if (count == delivered || !onData || !*onData)
-            return;
-        delivered = count;
-        (*onData)(count);
-    }
 };
 
 // Latin-1 is what HTTP header bytes decode to.
@@ -149,9 +140,8 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
     // download must not flood the caller's event loop.
     if (now - transfer.lastNotify >= kNotifyInterval && !transfer.notifyPending.exchange(true)) {
         transfer.lastNotify = now;
-        Transfer *target = &transfer;
-        QMetaObject::invokeMethod(
-            transfer.receiver, [target] { target->deliver(); }, Qt::QueuedConnection);
+        // Dropped with the job should it go first; it joins this thread before that.
+        QMetaObject::invokeMethod(transfer.receiver, transfer.notify, Qt::QueuedConnection);
     }
     return length;
 }
@@ -274,6 +264,149 @@ QString describeFailure(const Transfer &transfer)
     return detail.contains(text) ? detail : text + QStringLiteral(": ") + detail;
 }
 
+// The job: the handles live as long as it does, so abort() can always wake the worker, and
+// the worker is joined before anything it touches goes.
+class CurlHttpJob final : public HttpJob {
+public:
+    CurlHttpJob(HttpClient &client, const HttpRequest &request, QIODevice *body, const CurlHttpClient::Limits &limits)
+        : HttpJob(client), request_(request), body_(body), limits_(limits)
+    {
+    }
+
+    ~CurlHttpJob() override { stopWorker(); }
+    CurlHttpJob(const CurlHttpJob &) = delete;
+    CurlHttpJob &operator=(const CurlHttpJob &) = delete;
+
+    void start() override
+    {
+        if (isRunning())
+            return;
+        stopWorker();
+        setRunning(true);
+        aborted_.store(false);
+        delivered_ = 0;
+        transfer_ = std::make_unique<Transfer>();
+        transfer_->body = body_;
+        transfer_->limits = limits_;
+        transfer_->aborted = &aborted_;
+        transfer_->receiver = this;
+        transfer_->notify = [this] { deliver(); };
+        easy_.reset(curl_easy_init());
+        multi_.reset(curl_multi_init());
+        emit started();
+        if (!easy_ || !multi_) {
+            setUpFailed_ = true;
+            QMetaObject::invokeMethod(this, &CurlHttpJob::finish, Qt::QueuedConnection);
+            return;
+        }
+        setUpFailed_ = false;
+        headers_.reset(configure(easy_.get(), request_, *transfer_));
+        worker_ = std::thread([this] {
+            perform(multi_.get(), easy_.get(), *transfer_);
+            QMetaObject::invokeMethod(this, &CurlHttpJob::finish, Qt::QueuedConnection);
+        });
+    }
+
+    void abort() override
+    {
+        if (!isRunning())
+            return;
+        aborted_.store(true);
+        if (multi_)
+            curl_multi_wakeup(multi_.get());
+    }
+
+private:
+    void stopWorker()
+    {
+        if (!worker_.joinable())
+            return;
+        aborted_.store(true);
+        curl_multi_wakeup(multi_.get());
+        worker_.join();
+    }
+
+    // Caller's thread: tells the count, once per change.
+    void deliver()
+    {
+        if (!transfer_)
+            return;
+        transfer_->notifyPending.store(false);
+        const qint64 count = transfer_->received.load();
+        if (count == delivered_)
+            return;
+        delivered_ = count;
+        emit progress(count);
+    }
+
+    void finish()
+    {
+        if (worker_.joinable())
+            worker_.join();
+        const HttpResponse response = setUpFailed_ ? setUpFailure() : responseOf(*transfer_);
+        if (response.completed())
+            deliver(); // the last count, if a throttled one was skipped
+        // Handles and headers go now; the job can be started again or deleted from the handler.
+        headers_.reset();
+        easy_.reset();
+        multi_.reset();
+        transfer_.reset();
+        setRunning(false);
+        emit finished(response);
+    }
+
+    static HttpResponse setUpFailure()
+    {
+        HttpResponse response;
+        response.error = QCoreApplication::translate("HttpClient", "The transfer could not be set up");
+        return response;
+    }
+
+    HttpResponse responseOf(const Transfer &transfer) const
+    {
+        HttpResponse response;
+        response.statusCode = transfer.statusCode;
+        response.reasonPhrase = transfer.reasonPhrase;
+        response.contentLength = transfer.contentLength;
+        response.received = transfer.received.load();
+        if (aborted_.load()) {
+            response.outcome = HttpResponse::Outcome::Aborted;
+        } else if (transfer.statusCode >= 400) {
+            response.outcome = HttpResponse::Outcome::HttpError;
+        } else if (transfer.result == CURLE_OPERATION_TIMEDOUT && body_ && transfer.statusCode > 0 &&
+                   transfer.contentLength >= 0 && response.received == transfer.contentLength) {
+            // The whole announced body came; the server only failed to close the connection
+            // after it (read to the close to notice a longer one).
+            response.outcome = HttpResponse::Outcome::Completed;
+        } else if (transfer.result == CURLE_OK && body_ && transfer.contentLength >= 0 &&
+                   response.received < transfer.contentLength) {
+            response.outcome = HttpResponse::Outcome::Failed;
+            response.error =
+                QCoreApplication::translate("HttpClient", "The transfer was cut short after %1 of %2 bytes")
+                    .arg(response.received)
+                    .arg(transfer.contentLength);
+        } else if (transfer.result == CURLE_OK) {
+            response.outcome = HttpResponse::Outcome::Completed;
+        } else {
+            response.outcome = HttpResponse::Outcome::Failed;
+            response.error = describeFailure(transfer);
+        }
+        return response;
+    }
+
+    HttpRequest request_;
+    QIODevice *body_;
+    CurlHttpClient::Limits limits_;
+    std::atomic<bool> aborted_{false};
+    std::unique_ptr<Transfer> transfer_;
+    EasyHandle easy_;
+    MultiHandle multi_;
+    HeaderList headers_;
+    std::thread worker_;
+    qint64 delivered_ = 0;
+    bool setUpFailed_ = false;
+};
+
 } // namespace
 
 CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
@@ -283,115 +416,12 @@ CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-HttpResponse CurlHttpClient::head(const HttpRequest &request)
+std::unique_ptr<HttpJob> CurlHttpClient::head(const HttpRequest &request)
 {
-    return run(request, nullptr, {});
+    return std::make_unique<CurlHttpJob>(*this, request, nullptr, limits_);
 }
 
-HttpResponse CurlHttpClient::get(const HttpRequest &request, QIODevice &body, const DataHandler &onData)
+std::unique_ptr<HttpJob> CurlHttpClient::get(const HttpRequest &request, QIODevice &body)
 {
-    return run(request, &body, onData);
-}
-
-void CurlHttpClient::abort()
-{
-    aborted_.store(true);
-    const std::lock_guard lock(multiMutex_);
-    if (multi_)
-        curl_multi_wakeup(multi_);
-}
-
-HttpResponse CurlHttpClient::run(const HttpRequest &request, QIODevice *body, const DataHandler &onData)
-{
-    HttpResponse response;
-    if (busy_) {
-        // A handler of the running request's events started another one.
-        response.error = QCoreApplication::translate("HttpClient", "Another request is still running");
-        return response;
-    }
-    busy_ = true;
-    aborted_.store(false);
-    // Whatever happens below, the client is free for the next request afterwards.
-    const auto release = qScopeGuard([this] { busy_ = false; });
-
-    Transfer transfer;
-    transfer.body = body;
-    transfer.limits = limits_;
-    transfer.aborted = &aborted_;
-    transfer.onData = &onData;
-    const EasyHandle easyHandle(curl_easy_init());
-    const MultiHandle multiHandle(curl_multi_init());
-    if (!easyHandle || !multiHandle) {
-        response.error = QCoreApplication::translate("HttpClient", "The transfer could not be set up");
-        return response;
-    }
-    CURL *easy = easyHandle.get();
-    CURLM *multi = multiHandle.get();
-    const HeaderList headers(configure(easy, request, transfer));
-    {
-        const std::lock_guard lock(multiMutex_);
-        multi_ = multi;
-    }
-    // Before the handles go: abort() must never wake a freed one.
-    const auto unregister = qScopeGuard([this] {
-        const std::lock_guard lock(multiMutex_);
-        multi_ = nullptr;
-    });
-
-    if (QCoreApplication::instance()) {
-        // The body device is written only by the worker while this thread waits in the loop
-        // below; the caller's handlers get the count, never the device (see the header). The
-        // thread's start and join order every other access.
-        QObject receiver;
-        transfer.receiver = &receiver;
-        QEventLoop loop;
-        bool done = false;
-        std::thread worker([&] {
-            perform(multi, easy, transfer);
-            QMetaObject::invokeMethod(
-                &receiver,
-                [&] {
-                    done = true;
-                    loop.quit();
-                },
-                Qt::QueuedConnection);
-        });
-        loop.exec();
-        // The application quitting ends every loop; the transfer must not outlive this call.
-        if (!done)
-            abort();
-        worker.join();
-        // Notifications still queued die with the receiver.
-    } else {
-        perform(multi, easy, transfer);
-    }
-
-    response.statusCode = transfer.statusCode;
-    response.reasonPhrase = transfer.reasonPhrase;
-    response.contentLength = transfer.contentLength;
-    response.received = transfer.received.load();
-    if (aborted_.load()) {
-        response.outcome = HttpResponse::Outcome::Aborted;
-    } else if (transfer.statusCode >= 400) {
-        response.outcome = HttpResponse::Outcome::HttpError;
-    } else if (transfer.result == CURLE_OPERATION_TIMEDOUT && body && transfer.statusCode > 0 &&
-               transfer.contentLength >= 0 && transfer.received.load() == transfer.contentLength) {
-        // The whole announced body came; the server only failed to close the connection after it
-        // (read to the close to notice a longer one).
-        response.outcome = HttpResponse::Outcome::Completed;
-    } else if (transfer.result == CURLE_OK && body && transfer.contentLength >= 0 &&
-               transfer.received.load() < transfer.contentLength) {
-        response.outcome = HttpResponse::Outcome::Failed;
-        response.error = QCoreApplication::translate("HttpClient", "The transfer was cut short after %1 of %2 bytes")
-                             .arg(transfer.received.load())
-                             .arg(transfer.contentLength);
-    } else if (transfer.result == CURLE_OK) {
-        response.outcome = HttpResponse::Outcome::Completed;
-        transfer.receiver = nullptr;
-        transfer.deliver(); // the last count, if a throttled one was skipped
-    } else {
-        response.outcome = HttpResponse::Outcome::Failed;
-        response.error = describeFailure(transfer);
-    }
-    return response;
+    return std::make_unique<CurlHttpJob>(*this, request, &body, limits_);
 }

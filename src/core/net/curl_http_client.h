@@ -2,16 +2,12 @@
 
 #include "core/net/http_client.h"
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
 
-// HttpClient on libcurl. The transfer runs on a worker thread while the calling thread spins a
-// local event loop, so a window stays live and its Cancel button reaches abort(). Works under
-// QApplication and QCoreApplication; without any application object the request simply blocks.
-//
-// During get() the body device belongs to the worker thread: the caller's handlers must not
-// touch it until get() returns and should show the count onData hands them instead.
+// HttpClient on libcurl. Each job runs curl's multi interface on a worker thread of its own,
+// which also writes the body device: a fast download costs the caller's event loop nothing but
+// the throttled progress signals, and TLS and disk writes never stall a window. abort() wakes
+// the worker at once through curl_multi_wakeup.
 class CurlHttpClient final : public HttpClient {
 public:
     // What keeps a hostile or broken server from holding a transfer forever or filling the disk.
@@ -28,16 +24,9 @@ public:
     CurlHttpClient(const CurlHttpClient &) = delete;
     CurlHttpClient &operator=(const CurlHttpClient &) = delete;
 
-    HttpResponse head(const HttpRequest &request) override;
-    HttpResponse get(const HttpRequest &request, QIODevice &body, const DataHandler &onData) override;
-    void abort() override;
+    std::unique_ptr<HttpJob> head(const HttpRequest &request) override;
+    std::unique_ptr<HttpJob> get(const HttpRequest &request, QIODevice &body) override;
 
 private:
-    HttpResponse run(const HttpRequest &request, QIODevice *body, const DataHandler &onData);
-
     Limits limits_;
-    std::atomic<bool> aborted_{false};
-    bool busy_ = false;
-    std::mutex multiMutex_;
-    void *multi_ = nullptr; // the running transfer's CURLM, for abort() to wake
 };

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <thread>
+
 namespace {
 
 // What a server that announces no length is assumed to send for a file never fetched before.
@@ -73,30 +75,22 @@ bool copyDevice(QIODevice &from, QIODevice &to)
     }
 }
 
-// Passes the converters' messages on with the temporary file's name replaced by the
-// download's own, and keeps the last error as the entry's reason.
-class ConversionPrompts final : public UserPrompts {
+// Keeps a converter's messages, from its worker thread, for the update to pass on. The
+// converters only report; they never ask.
+class RecordedPrompts final : public UserPrompts {
 public:
-    ConversionPrompts(UserPrompts &inner, const QString &temporary, const QString &shown)
-        : inner_(inner), temporary_(temporary), shown_(shown)
-    {
-    }
+    void error(const QString &text) override { record(&UserPrompts::error, text); }
+    void warning(const QString &text) override { record(&UserPrompts::warning, text); }
+    void information(const QString &text) override { record(&UserPrompts::information, text); }
+    bool confirm(const QString &) override { return false; }
+    Answer confirmAll(const QString &) override { return Answer::No; }
+    void searchResults(const QString &text) override { record(&UserPrompts::information, text); }
 
-    void error(const QString &text) override { inner_.error(lastError = named(text)); }
-    void warning(const QString &text) override { inner_.warning(named(text)); }
-    void information(const QString &text) override { inner_.information(named(text)); }
-    bool confirm(const QString &text) override { return inner_.confirm(named(text)); }
-    Answer confirmAll(const QString &text) override { return inner_.confirmAll(named(text)); }
-    void searchResults(const QString &text) override { inner_.searchResults(named(text)); }
-
-    QString lastError;
+    using Kind = void (UserPrompts::*)(const QString &);
+    QList<std::pair<Kind, QString>> messages;
 
 private:
-    QString named(QString text) const { return text.replace(temporary_, shown_); }
-
-    UserPrompts &inner_;
-    QString temporary_;
-    QString shown_;
+    void record(Kind kind, const QString &text) { messages.append({kind, text}); }
 };
 
 } // namespace
@@ -165,86 +159,136 @@ DataFileUpdateSettings dataFileUpdateSettings(const Options &options, const QLis
     return settings;
 }
 
-DataFileUpdate::DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view)
-    : settings_(std::move(settings)), services_(services), view_(view)
+// A conversion on its worker thread; the update's thread reads the result after joining it.
+struct DataFileUpdate::Conversion {
+    std::thread worker;
+    RecordedPrompts prompts;
+    bool written = false;
+
+    ~Conversion()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+DataFileUpdate::DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view,
+                               QObject *parent)
+    : QObject(parent), settings_(std::move(settings)), services_(services), view_(view)
 {
 }
 
-DataFileUpdate::~DataFileUpdate() = default;
-
-DataFileUpdateOutcome DataFileUpdate::run()
+// The job aborts and joins its worker, the copy deletes its partial file, a conversion is
+// waited for: nothing outlives the update.
+DataFileUpdate::~DataFileUpdate()
 {
+    // First, while the update is whole: the conversion's worker posts to it when done.
+    conversion_.reset();
+}
+
+void DataFileUpdate::start()
+{
+    if (stage_ != Stage::Idle)
+        return;
     running_ = true;
     progress_ = {};
     downloads_.clear();
     downloads_.resize(size_t(settings_.entries.size()));
     view_.showCancellable(true);
     showProgress(true);
-
-    for (DataFileEntry &entry : settings_.entries) {
-        if (!running_)
-            break;
-        measure(entry);
-    }
-    if (!running_)
-        return cancelled();
-    for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
-        if (entry.status == DataFileStatus::Pending)
-            progress_.overallMaximum += entry.size;
-    }
-
-    for (qsizetype i = 0; i < settings_.entries.size() && running_; ++i) {
-        if (settings_.entries[i].status == DataFileStatus::Pending)
-            fetch(settings_.entries[i], downloads_[size_t(i)]);
-    }
-    progress_.overallPosition = progress_.overallMaximum;
-    showProgress(false);
-    if (!running_)
-        return cancelled();
-    running_ = false;
-    view_.showCancellable(false);
-
-    bool documentReplaced = false;
-    if (progress_.overallMaximum > 0) {
-        DataFileUpdateOutcome replaced;
-        convertAndReload(replaced);
-        documentReplaced = replaced.documentReplaced;
-    }
-    downloads_.clear();
-
-    DataFileUpdateOutcome outcome = DataFileUpdateOutcome::of(settings_.entries);
-    outcome.documentReplaced = documentReplaced;
-    // The status row ends on a failure rather than on "-" when there was one.
-    for (auto entry = settings_.entries.crbegin(); entry != settings_.entries.crend(); ++entry) {
-        if (entry->status == DataFileStatus::Failed) {
-            view_.showStatus(failedText(entry->reason));
-            break;
-        }
-    }
-    if (outcome.success)
-        services_.prompts->information(outcome.message());
-    else
-        services_.prompts->error(outcome.message());
-    return outcome;
+    stage_ = Stage::Measuring;
+    index_ = 0;
+    schedule();
 }
 
-DataFileUpdateOutcome DataFileUpdate::cancelled()
+void DataFileUpdate::cancel()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    cancelled_ = true;
+    // The job's finished() or the next step ends the update.
+    if (job_)
+        job_->abort();
+}
+
+void DataFileUpdate::schedule()
+{
+    QMetaObject::invokeMethod(this, &DataFileUpdate::advance, Qt::QueuedConnection);
+}
+
+void DataFileUpdate::advance()
+{
+    if (stage_ == Stage::Finished)
+        return;
+    if (cancelled_) {
+        finishCancelled();
+        return;
+    }
+    switch (stage_) {
+    case Stage::Measuring:
+        if (index_ < settings_.entries.size()) {
+            if (!measure(settings_.entries[index_])) {
+                ++index_;
+                schedule();
+            }
+            return;
+        }
+        for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
+            if (entry.status == DataFileStatus::Pending)
+                progress_.overallMaximum += entry.size;
+        }
+        stage_ = Stage::Fetching;
+        index_ = 0;
+        schedule();
+        return;
+    case Stage::Fetching:
+        if (shareCopy_) {
+            copyShareBlock(settings_.entries[index_]);
+            return;
+        }
+        while (index_ < settings_.entries.size() && settings_.entries[index_].status != DataFileStatus::Pending)
+            ++index_;
+        if (index_ == settings_.entries.size()) {
+            downloadsEnded();
+            return;
+        }
+        if (!fetch(settings_.entries[index_])) {
+            ++index_;
+            schedule();
+        }
+        return;
+    case Stage::Converting:
+        convertNext();
+        return;
+    case Stage::Idle:
+    case Stage::Finished:
+        break;
+    }
+}
+
+void DataFileUpdate::finishCancelled()
 {
     running_ = false;
+    stage_ = Stage::Finished;
     // Nothing fetched so far is put in place.
+    job_.reset();
+    retiredJob_.reset();
+    shareCopy_.reset();
+    fetching_.reset();
     downloads_.clear();
     for (DataFileEntry &entry : settings_.entries) {
         if (entry.status == DataFileStatus::Pending)
             entry.status = DataFileStatus::Cancelled;
     }
-    return DataFileUpdateOutcome::of(settings_.entries);
+    emit finished(DataFileUpdateOutcome::of(settings_.entries));
 }
 
-void DataFileUpdate::cancel()
+void DataFileUpdate::retireJob()
 {
-    running_ = false;
-    if (services_.http)
-        services_.http->abort();
+    // Called from the job's own finished(): it goes with the next one, or with the update.
+    // (Not deleteLater: a job must not outlive its client.)
+    retiredJob_ = std::move(job_);
 }
 
 HttpRequest DataFileUpdate::request(const QString &url) const
@@ -259,34 +303,22 @@ void DataFileUpdate::fail(DataFileEntry &entry, const QString &reason)
     view_.showStatus(failedText(entry.reason));
 }
 
-void DataFileUpdate::measure(DataFileEntry &entry)
+bool DataFileUpdate::measure(DataFileEntry &entry)
 {
     // A target is written in the common folder and nowhere else.
     if (!entry.target.isEmpty() && !isPlainFileName(entry.target)) {
         fail(entry, tr("\"%1\" is not a file name in the data folder.").arg(entry.target));
-        return;
+        return false;
     }
     const QString &source = entry.source;
     if (isUrl(source)) {
         view_.showFile(source);
         view_.showStatus(gettingFileInformationText());
-        const HttpResponse response = services_.http->head(request(source));
-        if (response.outcome == HttpResponse::Outcome::Aborted)
-            return;
-        if (!response.completed()) {
-            fail(entry, response.failureReason());
-            return;
-        }
-        if (response.contentLength >= 0) {
-            entry.size = response.contentLength;
-        } else {
-            const QString name = sourceToFileName(source, *services_.prompts);
-            const QFileInfo local(settings_.commonDefFilesPath + name);
-            entry.size = !name.isEmpty() && local.isFile() ? local.size() : kUnknownRemoteSize;
-        }
-        if (entry.size == 0)
-            fail(entry, tr("The server announces an empty file."));
-        return;
+        job_ = services_.http->head(request(source));
+        connect(job_.get(), &HttpJob::finished, this,
+                [this](const HttpResponse &response) { measured(settings_.entries[index_], response); });
+        job_->start();
+        return true;
     }
     if (isUncPath(source)) {
         entry.size = networkFileSize(source);
@@ -294,30 +326,54 @@ void DataFileUpdate::measure(DataFileEntry &entry)
             fail(entry, tr("The file cannot be read."));
         else if (entry.size == 0)
             fail(entry, tr("The file is empty."));
-        return;
+        return false;
     }
     const QString message = invalidSourceMessage(source);
     services_.prompts->error(message);
     fail(entry, message);
+    return false;
 }
 
-void DataFileUpdate::fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile> &download)
+void DataFileUpdate::measured(DataFileEntry &entry, const HttpResponse &response)
+{
+    retireJob();
+    if (response.outcome != HttpResponse::Outcome::Aborted) {
+        if (!response.completed()) {
+            fail(entry, response.failureReason());
+        } else {
+            if (response.contentLength >= 0) {
+                entry.size = response.contentLength;
+            } else {
+                const QString name = sourceToFileName(entry.source, *services_.prompts);
+                const QFileInfo local(settings_.commonDefFilesPath + name);
+                entry.size = !name.isEmpty() && local.isFile() ? local.size() : kUnknownRemoteSize;
+            }
+            if (entry.size == 0)
+                fail(entry, tr("The server announces an empty file."));
+        }
+    }
+    ++index_;
+    schedule();
+}
+
+bool DataFileUpdate::fetch(DataFileEntry &entry)
 {
     const QString &source = entry.source;
     const QString name = sourceToFileName(source, *services_.prompts);
     if (name.isEmpty()) {
         fail(entry, invalidSourceMessage(source));
-        return;
+        return false;
     }
     entry.localFile = settings_.commonDefFilesPath + name;
     if (converterFor(name) && entry.target.isEmpty()) {
         fail(entry, tr("No definition file is named to convert \"%1\" into.").arg(name));
-        return;
+        return false;
     }
-    auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/TSYXXXXXX"));
-    if (!temporary->open()) {
-        fail(entry, temporary->errorString());
-        return;
+    fetching_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/TSYXXXXXX"));
+    if (!fetching_->open()) {
+        fail(entry, fetching_->errorString());
+        fetching_.reset();
+        return false;
     }
     view_.showFile(source);
     const bool web = isUrl(source);
@@ -327,57 +383,180 @@ void DataFileUpdate::fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile>
     showProgress(false);
 
     if (web) {
-        const HttpResponse response = services_.http->get(request(source), *temporary, [this](qint64 received) {
+        job_ = services_.http->get(request(source), *fetching_);
+        connect(job_.get(), &HttpJob::progress, this, [this](qint64 received) {
             advanceFile(received);
             showProgress(progress_.overallMaximum > 0);
         });
-        advanceFile(response.received);
-        showProgress(true);
-        if (response.outcome == HttpResponse::Outcome::Aborted)
-            return;
-        if (!response.completed()) {
-            fail(entry, response.failureReason());
-            return;
-        }
-    } else {
-        showProgress(true);
-        QString reason;
-        if (!copyFromShare(source, temporary->fileName(), &reason)) {
-            if (running_)
-                fail(entry, reason);
-            return;
-        }
+        connect(job_.get(), &HttpJob::finished, this,
+                [this](const HttpResponse &response) { fetched(settings_.entries[index_], response); });
+        job_->start();
+        return true;
     }
-    progress_.filePosition = progress_.fileMaximum;
-    showProgress(false);
-    if (!temporary->flush()) {
-        fail(entry, temporary->errorString());
+    showProgress(true);
+    shareCopy_ = std::make_unique<NetworkFileCopy>(source, fetching_->fileName());
+    switch (shareCopy_->open()) {
+    case NetworkCopy::Completed:
+        schedule();
+        return true;
+    case NetworkCopy::SourceUnreadable:
+    case NetworkCopy::Stopped:
+        fail(entry, tr("The file cannot be read."));
+        break;
+    case NetworkCopy::WriteFailed:
+        fail(entry, tr("The copy cannot be written to the temporary folder."));
+        break;
+    }
+    shareCopy_.reset();
+    fetching_.reset();
+    return false;
+}
+
+void DataFileUpdate::fetched(DataFileEntry &entry, const HttpResponse &response)
+{
+    retireJob();
+    advanceFile(response.received);
+    showProgress(true);
+    if (response.outcome == HttpResponse::Outcome::Aborted) {
+        schedule();
         return;
     }
-    if (temporary->size() == 0) {
+    if (!response.completed())
+        fail(entry, response.failureReason());
+    else
+        keepDownload(entry);
+    fetching_.reset();
+    ++index_;
+    schedule();
+}
+
+void DataFileUpdate::copyShareBlock(DataFileEntry &entry)
+{
+    NetworkCopy result = NetworkCopy::Completed;
+    if (!shareCopy_->copyBlock(&result)) {
+        view_.blockCopied();
+        if (!cancelled_) {
+            advanceFile(shareCopy_->copied());
+            showProgress(progress_.overallMaximum > 0);
+        }
+        schedule();
+        return;
+    }
+    shareCopy_.reset();
+    switch (result) {
+    case NetworkCopy::Completed:
+        keepDownload(entry);
+        break;
+    case NetworkCopy::SourceUnreadable:
+    case NetworkCopy::Stopped:
+        fail(entry, tr("The file cannot be read."));
+        break;
+    case NetworkCopy::WriteFailed:
+        fail(entry, tr("The copy cannot be written to the temporary folder."));
+        break;
+    }
+    fetching_.reset();
+    ++index_;
+    schedule();
+}
+
+// The download is complete in fetching_: kept for the conversion, unless it is the same as
+// the previous one.
+void DataFileUpdate::keepDownload(DataFileEntry &entry)
+{
+    progress_.filePosition = progress_.fileMaximum;
+    showProgress(false);
+    // A network copy wrote through its own handle: the size is the file's, past any buffer.
+    if (!fetching_->flush()) {
+        fail(entry, fetching_->errorString());
+        return;
+    }
+    if (QFileInfo(fetching_->fileName()).size() == 0) {
         fail(entry, tr("The file received is empty."));
         return;
     }
-    if (fileSha256(temporary->fileName()) == fileSha256(entry.localFile)) {
+    if (fileSha256(fetching_->fileName()) == fileSha256(entry.localFile)) {
         entry.status = DataFileStatus::Unchanged;
         return;
     }
-    download = std::move(temporary);
+    downloads_[size_t(index_)] = std::move(fetching_);
 }
 
-void DataFileUpdate::install(DataFileEntry &entry, QTemporaryFile &download, DataFileUpdateOutcome &outcome)
+void DataFileUpdate::downloadsEnded()
 {
+    progress_.overallPosition = progress_.overallMaximum;
+    showProgress(false);
+    running_ = false;
+    view_.showCancellable(false);
+    if (progress_.overallMaximum <= 0) {
+        finish();
+        return;
+    }
+    view_.showConverting();
+    view_.showStatus(tr("Converting file"));
+    stage_ = Stage::Converting;
+    index_ = 0;
+    schedule();
+}
+
+void DataFileUpdate::convertNext()
+{
+    while (index_ < settings_.entries.size() && !downloads_[size_t(index_)])
+        ++index_;
+    if (index_ == settings_.entries.size()) {
+        view_.showFile(QStringLiteral("-"));
+        view_.showStatus(QStringLiteral("-"));
+        reload();
+        finish();
+        return;
+    }
+    DataFileEntry &entry = settings_.entries[index_];
+    QTemporaryFile &download = *downloads_[size_t(index_)];
+    const Converter convert = converterFor(QFileInfo(entry.localFile).fileName());
+    if (!convert) {
+        install(entry, download);
+        downloads_[size_t(index_)].reset();
+        ++index_;
+        schedule();
+        return;
+    }
     // The definition file first: should this stop half way, the previous download stays, so
     // the next update finds the file changed and converts it again.
-    if (const Converter convert = converterFor(QFileInfo(entry.localFile).fileName())) {
-        view_.showFile(entry.localFile);
-        ConversionPrompts prompts(*services_.prompts, download.fileName(), entry.localFile);
-        if (!convert(download.fileName(), settings_.commonDefFilesPath + entry.target, true, prompts,
-                     keepWindowResponsive_)) {
-            fail(entry, prompts.lastError.isEmpty() ? tr("The conversion wrote nothing.") : prompts.lastError);
-            return;
-        }
+    view_.showFile(entry.localFile);
+    conversion_ = std::make_unique<Conversion>();
+    Conversion *conversion = conversion_.get();
+    conversion->worker = std::thread(
+        [this, conversion, convert, input = download.fileName(), output = settings_.commonDefFilesPath + entry.target] {
+            conversion->written = convert(input, output, true, conversion->prompts, {});
+            QMetaObject::invokeMethod(this, &DataFileUpdate::converted, Qt::QueuedConnection);
+        });
+}
+
+void DataFileUpdate::converted()
+{
+    conversion_->worker.join();
+    DataFileEntry &entry = settings_.entries[index_];
+    QTemporaryFile &download = *downloads_[size_t(index_)];
+    // The messages name the download, not the temporary file.
+    QString lastError;
+    for (auto [kind, text] : std::as_const(conversion_->prompts.messages)) {
+        text.replace(download.fileName(), entry.localFile);
+        if (kind == &UserPrompts::error)
+            lastError = text;
+        (services_.prompts->*kind)(text);
     }
+    if (conversion_->written)
+        install(entry, download);
+    else
+        fail(entry, lastError.isEmpty() ? tr("The conversion wrote nothing.") : lastError);
+    conversion_.reset();
+    downloads_[size_t(index_)].reset();
+    ++index_;
+    schedule();
+}
+
+void DataFileUpdate::install(DataFileEntry &entry, QTemporaryFile &download)
+{
     QString reason;
     if (!download.seek(0) ||
         !replaceFileWith(
@@ -391,47 +570,11 @@ void DataFileUpdate::install(DataFileEntry &entry, QTemporaryFile &download, Dat
     if (!settings_.repositoryFile.isEmpty() && entry.localFile.endsWith(QLatin1StringView(".xml")))
         updateRepositoryFromXmlFile(entry.localFile, settings_.repositoryFile, false, services_);
     if (settings_.documentFileName == settings_.commonDefFilesPath + entry.target)
-        outcome.documentReplaced = true;
+        documentReplaced_ = true;
 }
 
-bool DataFileUpdate::copyFromShare(const QString &source, const QString &destination, QString *reason)
+void DataFileUpdate::reload()
 {
-    const NetworkCopy copy = copyNetworkFile(source, destination, [this](qint64 copied) {
-        view_.keepResponsive();
-        if (!running_)
-            return false;
-        advanceFile(copied);
-        showProgress(progress_.overallMaximum > 0);
-        return true;
-    });
-    switch (copy) {
-    case NetworkCopy::Completed:
-        return true;
-    case NetworkCopy::SourceUnreadable:
-        *reason = tr("The file cannot be read.");
-        break;
-    case NetworkCopy::WriteFailed:
-        *reason = tr("The copy cannot be written to the temporary folder.");
-        break;
-    case NetworkCopy::Stopped:
-        break;
-    }
-    return false;
-}
-
-void DataFileUpdate::convertAndReload(DataFileUpdateOutcome &outcome)
-{
-    view_.showConverting();
-    view_.showStatus(tr("Converting file"));
-    for (qsizetype i = 0; i < settings_.entries.size(); ++i) {
-        if (std::unique_ptr<QTemporaryFile> &download = downloads_[size_t(i)]) {
-            install(settings_.entries[i], *download, outcome);
-            download.reset();
-        }
-    }
-    view_.showFile(QStringLiteral("-"));
-    view_.showStatus(QStringLiteral("-"));
-
     if (!definitionFiles_)
         return;
     for (const DataFileEntry &entry : std::as_const(settings_.entries)) {
@@ -440,6 +583,27 @@ void DataFileUpdate::convertAndReload(DataFileUpdateOutcome &outcome)
         if (inUse && inUse->count() > 0)
             inUse->initialize();
     }
+}
+
+void DataFileUpdate::finish()
+{
+    stage_ = Stage::Finished;
+    retiredJob_.reset();
+    downloads_.clear();
+    DataFileUpdateOutcome outcome = DataFileUpdateOutcome::of(settings_.entries);
+    outcome.documentReplaced = documentReplaced_;
+    // The status row ends on a failure rather than on "-" when there was one.
+    for (auto entry = settings_.entries.crbegin(); entry != settings_.entries.crend(); ++entry) {
+        if (entry->status == DataFileStatus::Failed) {
+            view_.showStatus(failedText(entry->reason));
+            break;
+        }
+    }
+    if (outcome.success)
+        services_.prompts->information(outcome.message());
+    else
+        services_.prompts->error(outcome.message());
+    emit finished(outcome);
 }
 
 void DataFileUpdate::advanceFile(qint64 position)

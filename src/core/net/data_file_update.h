@@ -5,6 +5,7 @@
 #include "core/refdata/registry_converters.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ struct CheckListEntry;
 struct Options;
 struct DefinitionFiles;
 class FlatFile;
+class NetworkFileCopy;
 class QTemporaryFile;
 
 // How an entry ended. Pending only while the update runs.
@@ -62,8 +64,8 @@ public:
     virtual void showProgress(const DataFileProgress &progress, bool withTransferText) = 0;
     // Converting: the speed and the remaining time are reset.
     virtual void showConverting() = 0;
-    // Lets window events run between the blocks of a share copy.
-    virtual void keepResponsive() = 0;
+    // A block of a share copy was written (the event loop runs between blocks).
+    virtual void blockCopied() = 0;
     // Whether the update can still be cancelled: from the start until the downloads ended.
     virtual void showCancellable(bool cancellable) = 0;
 };
@@ -102,42 +104,76 @@ bool isPlainFileName(const QString &text);
 // previous downloads, converts the registries into definition files, reloads the definition
 // files in use and reports the outcome through services.prompts. Needs services.prompts,
 // services.clock (repository fold) and services.http.
-class DataFileUpdate {
+//
+// A state machine driven by the event loop of the thread that made it: sizes, downloads,
+// conversions, reload. start() returns at once; finished() follows, from the event loop,
+// once. Share copies go a block per turn of the loop and conversions run on a worker thread,
+// so a window showing the update stays live throughout.
+class DataFileUpdate : public QObject {
+    Q_OBJECT
 public:
-    DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view);
-    ~DataFileUpdate();
+    DataFileUpdate(DataFileUpdateSettings settings, const Services &services, DataFileUpdateView &view,
+                   QObject *parent = nullptr);
+    ~DataFileUpdate() override;
 
     // The definition files the editor has loaded; those in use are reloaded when replaced.
     void setDefinitionFiles(DefinitionFiles *files) { definitionFiles_ = files; }
-    void setKeepWindowResponsive(KeepWindowResponsiveHook hook) { keepWindowResponsive_ = std::move(hook); }
 
-    DataFileUpdateOutcome run();
-    // Stops the update at its next step (from an event while run() waits); the running
-    // transfer is aborted.
+    void start();
+    // Stops the update at once while it fetches: the running transfer is aborted, nothing
+    // fetched is put in place and finished() follows with the outcome "cancelled", without a
+    // message. Nothing once the downloads have ended.
     void cancel();
+    // From start() until the downloads have ended or it was cancelled: while cancel() works.
     bool isRunning() const { return running_; }
+    bool isFinished() const { return stage_ == Stage::Finished; }
 
     const QList<DataFileEntry> &entries() const { return settings_.entries; }
 
+signals:
+    void finished(const DataFileUpdateOutcome &outcome);
+
 private:
-    void measure(DataFileEntry &entry);
-    void fetch(DataFileEntry &entry, std::unique_ptr<QTemporaryFile> &download);
+    enum class Stage { Idle, Measuring, Fetching, Converting, Finished };
+
+    void schedule();
+    void advance();
+    bool measure(DataFileEntry &entry);
+    void measured(DataFileEntry &entry, const HttpResponse &response);
+    bool fetch(DataFileEntry &entry);
+    void fetched(DataFileEntry &entry, const HttpResponse &response);
+    void copyShareBlock(DataFileEntry &entry);
+    void keepDownload(DataFileEntry &entry);
+    void downloadsEnded();
+    void convertNext();
+    void converted();
+    void install(DataFileEntry &entry, QTemporaryFile &download);
+    void reload();
+    void finish();
+    void finishCancelled();
     void fail(DataFileEntry &entry, const QString &reason);
-    void install(DataFileEntry &entry, QTemporaryFile &download, DataFileUpdateOutcome &outcome);
-    bool copyFromShare(const QString &source, const QString &destination, QString *reason);
-    void convertAndReload(DataFileUpdateOutcome &outcome);
-    DataFileUpdateOutcome cancelled();
+    void retireJob();
     HttpRequest request(const QString &url) const;
     void advanceFile(qint64 position);
     void showProgress(bool withTransferText);
+
+    struct Conversion;
 
     DataFileUpdateSettings settings_;
     Services services_;
     DataFileUpdateView &view_;
     DefinitionFiles *definitionFiles_ = nullptr;
-    KeepWindowResponsiveHook keepWindowResponsive_;
     DataFileProgress progress_;
+    Stage stage_ = Stage::Idle;
+    qsizetype index_ = 0; // the entry the current stage is at
+    std::unique_ptr<HttpJob> job_;
+    std::unique_ptr<HttpJob> retiredJob_;
+    std::unique_ptr<QTemporaryFile> fetching_;
+    std::unique_ptr<NetworkFileCopy> shareCopy_;
+    std::unique_ptr<Conversion> conversion_;
     // The new downloads, by entry, held until they are converted and put in place.
     std::vector<std::unique_ptr<QTemporaryFile>> downloads_;
     bool running_ = false;
+    bool cancelled_ = false;
+    bool documentReplaced_ = false;
 };

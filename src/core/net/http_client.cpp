@@ -39,3 +39,23 @@ QString withoutControlCharacters(const QString &text)
     }
     return clean;
 }
+
+HttpJob::HttpJob(HttpClient &client) : client_(&client)
+{
+    client_->jobs_.append(this);
+}
+
+HttpJob::~HttpJob()
+{
+    client_->jobs_.removeOne(this);
+}
+
+void HttpClient::abortAll()
+{
+    // A handler of an abort may delete other jobs: abort what is still listed, one by one.
+    const QList<HttpJob *> jobs = jobs_;
+    for (HttpJob *job : jobs) {
+        if (jobs_.contains(job) && job->isRunning())
+            job->abort();
+    }
+}

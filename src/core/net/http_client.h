@@ -2,9 +2,11 @@
 
 #include "core/settings/options.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -43,18 +45,55 @@ QString failedText(const QString &reason);
 // control characters, escape sequences among them, become nothing, tabs and breaks a space.
 QString withoutControlCharacters(const QString &text);
 
-// HEAD and GET over HTTP and HTTPS. A request blocks its caller until it is complete, but the
-// caller's event loop keeps running meanwhile, so labels, timers and a Cancel button stay
-// live; abort() from such an event stops the request promptly. One request at a time.
+class HttpClient;
+
+// One HEAD or GET. start() returns at once, having emitted started(); progress() and
+// finished() come later, on the thread that made the job, from its event loop: finished()
+// exactly once per start(), never from inside start() or abort(). A GET writes the body to
+// the caller's open device (nothing for an HTTP error), possibly from another thread: the
+// device belongs to the job until finished(), and handlers should show the count progress()
+// hands them instead. Deleting a running job stops it without a finished().
+class HttpJob : public QObject {
+    Q_OBJECT
+public:
+    ~HttpJob() override;
+    HttpJob(const HttpJob &) = delete;
+    HttpJob &operator=(const HttpJob &) = delete;
+
+    virtual void start() = 0;
+    // Stops the transfer: finished() follows promptly with Aborted. Nothing when not running.
+    virtual void abort() = 0;
+    bool isRunning() const { return running_; }
+
+signals:
+    void started();
+    // The body bytes written so far; not more often than a few dozen times a second.
+    void progress(qint64 received);
+    void finished(const HttpResponse &response);
+
+protected:
+    explicit HttpJob(HttpClient &client);
+    void setRunning(bool running) { running_ = running; }
+
+private:
+    HttpClient *client_;
+    bool running_ = false;
+};
+
+// Makes the transfers over HTTP and HTTPS. Jobs must not outlive their client.
 class HttpClient {
 public:
-    using DataHandler = std::function<void(qint64 received)>;
-
+    HttpClient() = default;
     virtual ~HttpClient() = default;
-    virtual HttpResponse head(const HttpRequest &request) = 0;
-    // Writes the body to the caller's open device (nothing for an HTTP error). onData runs on
-    // the caller's thread after body data was written, with the body bytes so far.
-    virtual HttpResponse get(const HttpRequest &request, QIODevice &body, const DataHandler &onData) = 0;
-    // Stops the running request, which then returns Aborted; nothing when idle.
-    virtual void abort() = 0;
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    virtual std::unique_ptr<HttpJob> head(const HttpRequest &request) = 0;
+    virtual std::unique_ptr<HttpJob> get(const HttpRequest &request, QIODevice &body) = 0;
+    // Aborts every running job of this client (the program is closing).
+    void abortAll();
+
+private:
+    friend class HttpJob;
+    QList<HttpJob *> jobs_;
 };

@@ -33,41 +33,72 @@ qint64 networkFileSize(const QString &networkPath)
     return info.size();
 }
 
+NetworkFileCopy::NetworkFileCopy(const QString &networkPath, const QString &destination)
+    : source_(localPathOfNetworkPath(networkPath)), target_(destination)
+{
+}
+
+NetworkFileCopy::~NetworkFileCopy()
+{
+    if (!ended_ && target_.isOpen())
+        end(NetworkCopy::Stopped);
+}
+
+NetworkCopy NetworkFileCopy::open()
+{
+    if (QFileInfo(source_).isDir() || !source_.open(QIODevice::ReadOnly)) {
+        ended_ = true;
+        return NetworkCopy::SourceUnreadable;
+    }
+    if (!target_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ended_ = true;
+        return NetworkCopy::WriteFailed;
+    }
+    block_.resize(kNetworkCopyBlockSize);
+    return NetworkCopy::Completed;
+}
+
+bool NetworkFileCopy::copyBlock(NetworkCopy *result)
+{
+    const qint64 read = source_.read(block_.data(), block_.size());
+    if (read < 0) {
+        *result = end(NetworkCopy::SourceUnreadable);
+        return true;
+    }
+    if (read == 0) {
+        *result = end(NetworkCopy::Completed);
+        return true;
+    }
+    if (target_.write(block_.constData(), read) != read) {
+        *result = end(NetworkCopy::WriteFailed);
+        return true;
+    }
+    copied_ += read;
+    return false;
+}
+
+NetworkCopy NetworkFileCopy::end(NetworkCopy result)
+{
+    ended_ = true;
+    if (!target_.flush() && result == NetworkCopy::Completed)
+        result = NetworkCopy::WriteFailed;
+    target_.close();
+    if (result != NetworkCopy::Completed)
+        target_.remove();
+    return result;
+}
+
 NetworkCopy copyNetworkFile(const QString &networkPath, const QString &destination,
                             const std::function<bool(qint64 copied)> &afterBlock)
 {
-    QFile source(localPathOfNetworkPath(networkPath));
-    if (QFileInfo(source).isDir() || !source.open(QIODevice::ReadOnly))
-        return NetworkCopy::SourceUnreadable;
-    QFile target(destination);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return NetworkCopy::WriteFailed;
-
+    NetworkFileCopy copy(networkPath, destination);
+    if (const NetworkCopy opened = copy.open(); opened != NetworkCopy::Completed)
+        return opened;
     NetworkCopy result = NetworkCopy::Completed;
-    QByteArray block(kNetworkCopyBlockSize, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 read = source.read(block.data(), block.size());
-        if (read < 0) {
-            result = NetworkCopy::SourceUnreadable;
-            break;
-        }
-        if (read == 0)
-            break;
-        if (target.write(block.constData(), read) != read) {
-            result = NetworkCopy::WriteFailed;
-            break;
-        }
-        copied += read;
-        if (afterBlock && !afterBlock(copied)) {
-            result = NetworkCopy::Stopped;
-            break;
-        }
+    while (!copy.copyBlock(&result)) {
+        // The destructor deletes what was copied.
+        if (afterBlock && !afterBlock(copy.copied()))
+            return NetworkCopy::Stopped;
     }
-    if (!target.flush() && result == NetworkCopy::Completed)
-        result = NetworkCopy::WriteFailed;
-    target.close();
-    if (result != NetworkCopy::Completed)
-        target.remove();
     return result;
 }

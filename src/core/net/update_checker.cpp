@@ -23,19 +23,9 @@ namespace {
 // larger is not what it claims to be.
 constexpr qint64 kMaxUpdateTextSize = 4 * 1024 * 1024;
 
-// The fetched text of the source, or nothing when it did not come (failureText set when a
-// transfer failed).
-std::optional<QString> fetchText(const QString &source, const UpdateSettings &settings, const Services &services,
-                                 QString *failureText)
+// The text of a fetched file, or nothing when it cannot be read.
+std::optional<QString> readText(QFile &file)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/AUXXXXXX"));
-    if (!file.open())
-        return std::nullopt;
-    const FetchResult result = fetchUpdateFile(source, file, settings, services);
-    if (!result.fetched) {
-        *failureText = result.failureText;
-        return std::nullopt;
-    }
     // A network copy wrote through its own handle: read from the start, past any buffer.
     if (!file.flush() || !file.seek(0))
         return std::nullopt;
@@ -59,68 +49,138 @@ HttpRequest UpdateSettings::request(const QString &url) const
     return HttpRequest{.url = url, .proxy = proxy};
 }
 
-FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSettings &settings,
-                            const Services &services)
+UpdateChecker::UpdateChecker(const Services &services, UpdateSettings settings, ShowOffer showOffer, QObject *parent)
+    : QObject(parent), services_(services), settings_(std::move(settings)), showOffer_(std::move(showOffer))
 {
-    FetchResult result;
+}
+
+// A running job is aborted and joined, the temporary file deleted.
+UpdateChecker::~UpdateChecker() = default;
+
+void UpdateChecker::start(bool quiet)
+{
+    if (running_)
+        return;
+    running_ = true;
+    aborted_ = false;
+    quiet_ = quiet;
+    offer_ = UpdateOffer();
+    if (settings_.updateFileUrl.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { infoFetched(std::nullopt, QString()); }, Qt::QueuedConnection);
+    else
+        fetchText(settings_.updateFileUrl, &UpdateChecker::infoFetched);
+}
+
+void UpdateChecker::abort()
+{
+    // Not once it decides: an offer's window has its own way out.
+    if (!running_ || aborted_ || !then_)
+        return;
+    aborted_ = true;
+    if (job_)
+        job_->abort();
+    else
+        QMetaObject::invokeMethod(this, &UpdateChecker::end, Qt::QueuedConnection);
+}
+
+// Fetches a URL over HTTP(S) or copies a network path into a temporary file; then() follows
+// from the event loop with the text, or nothing and the transfer's failure.
+void UpdateChecker::fetchText(const QString &source, TextHandler then)
+{
+    then_ = then;
+    const auto answer = [this](const std::optional<QString> &text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                file_.reset();
+                if (!aborted_)
+                    (this->*then_)(text, QString());
+            },
+            Qt::QueuedConnection);
+    };
+    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/AUXXXXXX"));
+    if (!file_->open()) {
+        answer(std::nullopt);
+        return;
+    }
     if (isUrl(source)) {
-        if (!services.http)
-            return result;
-        const HttpResponse response = services.http->get(settings.request(source), target, {});
-        result.fetched = response.completed();
-        result.failureText = response.failureText();
+        if (!services_.http) {
+            answer(std::nullopt);
+            return;
+        }
+        job_ = services_.http->get(settings_.request(source), *file_);
+        connect(job_.get(), &HttpJob::finished, this, &UpdateChecker::fetched);
+        job_->start();
     } else if (isUncPath(source)) {
-        result.fetched =
-            copyNetworkFile(source, target.fileName(), {}) == NetworkCopy::Completed && QFileInfo(target).size() > 0;
+        const bool copied = copyNetworkFile(source, file_->fileName(), {}) == NetworkCopy::Completed &&
+                            QFileInfo(file_->fileName()).size() > 0;
+        answer(copied ? readText(*file_) : std::nullopt);
     } else {
-        services.prompts->error(invalidSourceMessage(source));
+        services_.prompts->error(invalidSourceMessage(source));
+        answer(std::nullopt);
     }
-    return result;
 }
 
-UpdateChecker::UpdateChecker(const Services &services, UpdateSettings settings, ShowOffer showOffer)
-    : services_(services), settings_(std::move(settings)), showOffer_(std::move(showOffer))
+void UpdateChecker::fetched(const HttpResponse &response)
 {
-}
-
-UpdateOffer UpdateChecker::fetchOffer() const
-{
-    UpdateOffer offer;
-    if (!settings_.updateFileUrl.isEmpty()) {
-        QString failure;
-        if (const std::optional<QString> text = fetchText(settings_.updateFileUrl, settings_, services_, &failure))
-            offer.info = parseUpdateInfo(*text, settings_.applicationName);
-        else if (!failure.isEmpty())
-            offer.releaseNotes = failure;
-    }
-    if (offer.info.updatePageUrl.isEmpty())
-        offer.info.updatePageUrl = settings_.updatePageUrl;
-    if (!offer.info.readmeFileUrl.isEmpty()) {
-        QString failure;
-        if (const std::optional<QString> text = fetchText(offer.info.readmeFileUrl, settings_, services_, &failure))
-            offer.releaseNotes = withLineFeeds(*text);
-        else if (!failure.isEmpty())
-            offer.releaseNotes = failure;
-    }
-    return offer;
-}
-
-void UpdateChecker::execute(bool quiet)
-{
-    const UpdateOffer offer = fetchOffer();
-    if (isNewerVersion(settings_.version, offer.info.version)) {
-        showOffer_(offer);
+    // Called from the job's own signal: it goes with the next one, or with the checker.
+    retiredJob_ = std::move(job_);
+    const std::optional<QString> text = response.completed() ? readText(*file_) : std::nullopt;
+    file_.reset();
+    if (aborted_) {
+        end();
         return;
     }
-    if (quiet)
+    (this->*then_)(text, response.failureText());
+}
+
+void UpdateChecker::infoFetched(const std::optional<QString> &text, const QString &failureText)
+{
+    if (text)
+        offer_.info = parseUpdateInfo(*text, settings_.applicationName);
+    else if (!failureText.isEmpty())
+        offer_.releaseNotes = failureText;
+    if (offer_.info.updatePageUrl.isEmpty())
+        offer_.info.updatePageUrl = settings_.updatePageUrl;
+    if (offer_.info.readmeFileUrl.isEmpty())
+        decide();
+    else
+        fetchText(offer_.info.readmeFileUrl, &UpdateChecker::notesFetched);
+}
+
+void UpdateChecker::notesFetched(const std::optional<QString> &text, const QString &failureText)
+{
+    if (text)
+        offer_.releaseNotes = withLineFeeds(*text);
+    else if (!failureText.isEmpty())
+        offer_.releaseNotes = failureText;
+    decide();
+}
+
+void UpdateChecker::decide()
+{
+    then_ = nullptr;
+    if (isNewerVersion(settings_.version, offer_.info.version)) {
+        showOffer_(offer_);
+    } else if (!quiet_) {
+        if (!offer_.info.version.isEmpty() || offer_.info.updatePageUrl.isEmpty())
+            services_.prompts->information(
+                QCoreApplication::translate("UpdateChecker", "There are no new versions available."));
+        else if (services_.prompts->confirm(QCoreApplication::translate(
+                     "UpdateChecker",
+                     "There are no advertised versions available.\rDo you want to open the update web page?")))
+            shellOpen(*services_.shell, offer_.info.updatePageUrl);
+    }
+    end();
+}
+
+void UpdateChecker::end()
+{
+    if (!running_)
         return;
-    if (!offer.info.version.isEmpty() || offer.info.updatePageUrl.isEmpty())
-        services_.prompts->information(
-            QCoreApplication::translate("UpdateChecker", "There are no new versions available."));
-    else if (services_.prompts->confirm(QCoreApplication::translate(
-                 "UpdateChecker",
-                 "There are no advertised versions available.\rDo you want to open the update web page?")))
-        shellOpen(*services_.shell, offer.info.updatePageUrl);
+    running_ = false;
+    emit finished();
 }
 
 QString fileDigest(const QString &fileName, HashType type)

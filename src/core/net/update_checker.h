@@ -4,11 +4,14 @@
 #include "core/net/update_info.h"
 #include "core/platform/services.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
-class QFile;
+class QTemporaryFile;
 
 enum class HashType { None, Md5, Sha1, Sha256 };
 
@@ -30,39 +33,57 @@ struct UpdateOffer {
     QString releaseNotes;
 };
 
-struct FetchResult {
-    bool fetched = false;
-    QString failureText; // "Failed: 404 Not Found" when a transfer failed
-};
-
-// Fetches a URL over HTTP(S) or copies a network path into target, an open empty file. Any
-// other source is refused with the invalid-source error. Needs services.prompts, and
-// services.http for URLs (without one a URL is not fetched).
-FetchResult fetchUpdateFile(const QString &source, QFile &target, const UpdateSettings &settings,
-                            const Services &services);
-
 // Help, "Check for Updates...": reads what the information file advertises and offers a
-// newer version, or says there is none.
-class UpdateChecker {
+// newer version, or says there is none. Driven by the event loop of the thread that made it:
+// start() fetches the information file, then the release notes it names, and decides;
+// finished() follows once, after the offer's window closed or the message was shown.
+// Sources are URLs over HTTP(S) or network paths (copied at once, they are small); any other
+// is refused with the invalid-source error.
+class UpdateChecker : public QObject {
+    Q_OBJECT
 public:
     // Shows the notify window and returns when it has closed.
     using ShowOffer = std::function<void(const UpdateOffer &offer)>;
 
-    // Talks to services.prompts, services.shell and services.http.
-    UpdateChecker(const Services &services, UpdateSettings settings, ShowOffer showOffer);
+    // Talks to services.prompts, services.shell and services.http (without one a URL is not
+    // fetched).
+    UpdateChecker(const Services &services, UpdateSettings settings, ShowOffer showOffer, QObject *parent = nullptr);
+    ~UpdateChecker() override;
 
     UpdateSettings &settings() { return settings_; }
     const UpdateSettings &settings() const { return settings_; }
 
-    // One check; quiet leaves out the messages when nothing newer is advertised.
-    void execute(bool quiet = false);
-    // Fetches the information file and the release notes it names.
-    UpdateOffer fetchOffer() const;
+    // One check; quiet leaves out the messages when nothing newer is advertised. Nothing
+    // while one runs.
+    void start(bool quiet = false);
+    // Stops a running check: finished() follows without a message or an offer.
+    void abort();
+    bool isRunning() const { return running_; }
+
+signals:
+    void finished();
 
 private:
+    using TextHandler = void (UpdateChecker::*)(const std::optional<QString> &text, const QString &failureText);
+
+    void fetchText(const QString &source, TextHandler then);
+    void fetched(const HttpResponse &response);
+    void infoFetched(const std::optional<QString> &text, const QString &failureText);
+    void notesFetched(const std::optional<QString> &text, const QString &failureText);
+    void decide();
+    void end();
+
     Services services_;
     UpdateSettings settings_;
     ShowOffer showOffer_;
+    bool quiet_ = false;
+    bool running_ = false;
+    bool aborted_ = false;
+    UpdateOffer offer_;
+    TextHandler then_ = nullptr;
+    std::unique_ptr<QTemporaryFile> file_;
+    std::unique_ptr<HttpJob> job_;
+    std::unique_ptr<HttpJob> retiredJob_;
 };
 
 // The digest of a file as lower-case hex digits; empty when it cannot be read or for None.

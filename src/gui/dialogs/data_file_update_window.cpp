@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -15,9 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// How often a running conversion lets the window repaint.
-constexpr qint64 kRepaintIntervalMs = 50;
 
 QProgressBar *makeBar(const char *name, QWidget *parent)
 {
@@ -66,24 +62,26 @@ DataFileUpdateWindow::~DataFileUpdateWindow()
     setBusyCursor(false);
 }
 
-DataFileUpdateOutcome DataFileUpdateWindow::run(const DataFileUpdateSettings &settings, const Services &services,
-                                                DefinitionFiles *definitionFiles)
+void DataFileUpdateWindow::start(const DataFileUpdateSettings &settings, const Services &services,
+                                 DefinitionFiles *definitionFiles)
 {
+    if (update_)
+        return;
     setBusyCursor(true);
     panel_->start();
     update_ = std::make_unique<DataFileUpdate>(settings, services, static_cast<DataFileUpdateView &>(*this));
     update_->setDefinitionFiles(definitionFiles);
-    update_->setKeepWindowResponsive([clock = QElapsedTimer()]() mutable {
-        if (clock.isValid() && clock.elapsed() < kRepaintIntervalMs)
-            return;
-        clock.start();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    const DataFileUpdateOutcome outcome = update_->run();
+    connect(update_.get(), &DataFileUpdate::finished, this, &DataFileUpdateWindow::ended);
+    update_->start();
+}
+
+void DataFileUpdateWindow::ended(const DataFileUpdateOutcome &outcome)
+{
     panel_->stop();
     setBusyCursor(false);
-    update_.reset();
-    return outcome;
+    // Called from the update's own signal: it goes once that has returned.
+    update_.release()->deleteLater();
+    emit finished(outcome);
 }
 
 void DataFileUpdateWindow::cancelQuietly()
@@ -150,11 +148,6 @@ void DataFileUpdateWindow::showConverting()
 {
     panel_->setSpeed(speedText(0, 0));
     panel_->setRemaining(durationText(0));
-}
-
-void DataFileUpdateWindow::keepResponsive()
-{
-    QCoreApplication::processEvents();
 }
 
 void DataFileUpdateWindow::showCancellable(bool cancellable)

@@ -19,12 +19,14 @@ public:
     explicit DataFileUpdateWindow(UserPrompts &prompts, QWidget *parent = nullptr);
     ~DataFileUpdateWindow() override;
 
-    // Runs the whole update while the window shows it; the outcome message is shown, the
-    // window stays open for the caller to close.
-    DataFileUpdateOutcome run(const DataFileUpdateSettings &settings, const Services &services,
-                              DefinitionFiles *definitionFiles);
+    // Starts the update and returns; finished() follows once it has ended and its outcome
+    // message was shown. The window stays open for the caller to close.
+    void start(const DataFileUpdateSettings &settings, const Services &services, DefinitionFiles *definitionFiles);
     // Cancels the running update without a question (the main window is closing).
     void cancelQuietly();
+
+signals:
+    void finished(const DataFileUpdateOutcome &outcome);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -35,10 +37,11 @@ private:
     void showStatus(const QString &text) override;
     void showProgress(const DataFileProgress &progress, bool withTransferText) override;
     void showConverting() override;
-    void keepResponsive() override;
+    void blockCopied() override {}
     void showCancellable(bool cancellable) override;
 
     void askToCancel();
+    void ended(const DataFileUpdateOutcome &outcome);
     void setBusyCursor(bool busy);
 
     UserPrompts &prompts_;

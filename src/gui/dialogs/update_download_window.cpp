@@ -60,12 +60,15 @@ UpdateDownloadWindow::UpdateDownloadWindow(const UpdateInfo &info, const UpdateI
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool UpdateDownloadWindow::download()
+UpdateDownloadWindow::~UpdateDownloadWindow() = default;
+
+bool UpdateDownloadWindow::start()
 {
-    UserPrompts &prompts = *context_.services.prompts;
+    if (downloading_)
+        return false;
     const QString &location = info_.downloadFileUrl;
     // Only a bare name: an empty one or one with a path in it would write outside the folder.
-    const QString name = sourceToFileName(location, prompts);
+    const QString name = sourceToFileName(location, *context_.services.prompts);
     if (name.isEmpty())
         return false;
     target_ = InstallerTarget(name);
@@ -73,8 +76,19 @@ bool UpdateDownloadWindow::download()
     progressBar_->setValue(0);
     downloading_ = true;
     show();
+    if (isUrl(location))
+        transferUrl(location);
+    else
+        transferNetworkPath(location);
+    return true;
+}
 
-    bool done = isUrl(location) ? transferUrl(location) : transferNetworkPath(location);
+void UpdateDownloadWindow::end(bool done)
+{
+    UserPrompts &prompts = *context_.services.prompts;
+    job_.reset();
+    copy_.reset();
+    file_.reset();
     const bool started = expected_ > 0;
     // Cancel disabled before this point means the user cancelled.
     const bool cancelled = started && !cancelButton_->isEnabled();
@@ -91,7 +105,8 @@ bool UpdateDownloadWindow::download()
                            "digest. It has not been started.\rIt was saved as \"%1\".")
                             .arg(QDir::toNativeSeparators(target_.path())));
         downloading_ = false;
-        return false;
+        emit finished(false);
+        return;
     }
     if (done && !installerMatches(target_.path(), info_, context_.settings.hashType)) {
         prompts.error(tr("The downloaded file is corrupted."));
@@ -105,54 +120,103 @@ bool UpdateDownloadWindow::download()
         target_.discard();
     }
     downloading_ = false;
-    return done;
+    emit finished(done);
 }
 
-bool UpdateDownloadWindow::transferUrl(const QString &url)
+// Ends from the event loop, as every transfer does, never inside start().
+void UpdateDownloadWindow::transferUrl(const QString &url)
 {
     HttpClient *http = context_.services.http;
-    if (!http)
-        return false;
-    const HttpRequest request = context_.settings.request(url);
+    if (!http) {
+        QMetaObject::invokeMethod(
+            this, [this] { end(false); }, Qt::QueuedConnection);
+        return;
+    }
+    request_ = context_.settings.request(url);
     panel_->setStatus(gettingFileInformationText());
-    const HttpResponse head = http->head(request);
-    if (!head.completed()) {
-        panel_->setStatus(head.failureText());
-        return false;
-    }
-    panel_->setStatus(downloadingFileText(request.proxy));
-    if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize))
-        return false;
-
-    QFile file(target_.prepare());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const HttpResponse response = http->get(request, file, [this](qint64 received) { showReceived(received); });
-    file.close();
-    if (response.outcome == HttpResponse::Outcome::Aborted)
-        return false;
-    if (!response.completed()) {
-        panel_->setStatus(response.failureText());
-        return false;
-    }
-    showReceived(response.received);
-    return file.error() == QFileDevice::NoError;
+    job_ = http->head(request_);
+    connect(job_.get(), &HttpJob::finished, this, &UpdateDownloadWindow::headed);
+    job_->start();
 }
 
-bool UpdateDownloadWindow::transferNetworkPath(const QString &path)
+void UpdateDownloadWindow::headed(const HttpResponse &head)
+{
+    // Called from the job's own signal: it goes with the next one, or with the window.
+    retiredJob_ = std::move(job_);
+    if (head.outcome == HttpResponse::Outcome::Aborted) {
+        end(false);
+        return;
+    }
+    if (!head.completed()) {
+        panel_->setStatus(head.failureText());
+        end(false);
+        return;
+    }
+    panel_->setStatus(downloadingFileText(request_.proxy));
+    if (!beginTransfer(head.contentLength >= 0 ? head.contentLength : kUnannouncedSize)) {
+        end(false);
+        return;
+    }
+    file_ = std::make_unique<QFile>(target_.prepare());
+    if (file_->fileName().isEmpty() || !file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        end(false);
+        return;
+    }
+    job_ = context_.services.http->get(request_, *file_);
+    connect(job_.get(), &HttpJob::progress, this, &UpdateDownloadWindow::showReceived);
+    connect(job_.get(), &HttpJob::finished, this, &UpdateDownloadWindow::received);
+    job_->start();
+}
+
+void UpdateDownloadWindow::received(const HttpResponse &response)
+{
+    retiredJob_ = std::move(job_);
+    file_->close();
+    const bool written = file_->error() == QFileDevice::NoError;
+    if (response.outcome == HttpResponse::Outcome::Aborted) {
+        end(false);
+        return;
+    }
+    if (!response.completed()) {
+        panel_->setStatus(response.failureText());
+        end(false);
+        return;
+    }
+    showReceived(response.received);
+    end(written);
+}
+
+void UpdateDownloadWindow::transferNetworkPath(const QString &path)
 {
     panel_->setStatus(downloadingFileText());
-    if (!beginTransfer(std::max<qint64>(networkFileSize(path), 0)))
-        return false;
-    const QString target = target_.prepare();
-    if (target.isEmpty())
-        return false;
-    const NetworkCopy copy = copyNetworkFile(path, target, [this](qint64 copied) {
-        showReceived(copied);
-        QCoreApplication::processEvents();
-        return cancelButton_->isEnabled();
-    });
-    return copy == NetworkCopy::Completed;
+    const QString target = beginTransfer(std::max<qint64>(networkFileSize(path), 0)) ? target_.prepare() : QString();
+    if (!target.isEmpty()) {
+        copy_ = std::make_unique<NetworkFileCopy>(path, target);
+        if (copy_->open() != NetworkCopy::Completed)
+            copy_.reset();
+    }
+    // A block per turn of the event loop, so that Cancel is heard between blocks.
+    QMetaObject::invokeMethod(this, &UpdateDownloadWindow::copyBlock, Qt::QueuedConnection);
+}
+
+void UpdateDownloadWindow::copyBlock()
+{
+    if (!copy_) {
+        end(false);
+        return;
+    }
+    NetworkCopy result = NetworkCopy::Completed;
+    if (copy_->copyBlock(&result)) {
+        end(result == NetworkCopy::Completed);
+        return;
+    }
+    showReceived(copy_->copied());
+    // Cancelled: the copy's partial file goes with it.
+    if (!cancelButton_->isEnabled()) {
+        end(false);
+        return;
+    }
+    QMetaObject::invokeMethod(this, &UpdateDownloadWindow::copyBlock, Qt::QueuedConnection);
 }
 
 bool UpdateDownloadWindow::beginTransfer(qint64 expected)
@@ -181,8 +245,8 @@ void UpdateDownloadWindow::cancelDownload()
     if (!cancelButton_->isEnabled() || !context_.services.prompts->confirm(tr("Do you want to cancel the download?")) ||
         !cancelButton_->isEnabled())
         return;
-    if (context_.services.http)
-        context_.services.http->abort();
+    if (job_)
+        job_->abort();
     cancelButton_->setEnabled(false);
     panel_->stop();
     context_.services.prompts->error(tr("The update was not completed."));
@@ -207,17 +271,35 @@ void UpdateDownloadWindow::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void downloadAndInstall(const UpdateInfo &info, const UpdateInstallContext &context, QWidget *parent)
+UpdateDownloadWindow *downloadAndInstall(const UpdateInfo &info, const UpdateInstallContext &context, QWidget *parent)
 {
-    UpdateDownloadWindow window(info, context, parent);
-    if (!window.download())
-        return;
-    context.services.prompts->information(UpdateDownloadWindow::tr("The application will close to start the update."));
-    window.close();
-    // The installer starts only once the program's windows are gone; a user who keeps the
-    // document open keeps the program too.
-    if (!context.closeProgram || !context.closeProgram())
-        return;
-    QCoreApplication::processEvents();
-    shellOpen(*context.services.shell, window.targetFile());
+    auto *window = new UpdateDownloadWindow(info, context, parent);
+    QObject::connect(window, &UpdateDownloadWindow::finished, window, [window, context](bool downloaded) {
+        if (!downloaded) {
+            window->deleteLater();
+            return;
+        }
+        context.services.prompts->information(
+            UpdateDownloadWindow::tr("The application will close to start the update."));
+        window->close();
+        // The installer starts only once the program's windows are gone; a user who keeps the
+        // document open keeps the program too.
+        if (!context.closeProgram || !context.closeProgram()) {
+            window->deleteLater();
+            return;
+        }
+        // After the closed windows were taken down, from the event loop.
+        QMetaObject::invokeMethod(
+            window,
+            [window, context] {
+                shellOpen(*context.services.shell, window->targetFile());
+                window->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!window->start()) {
+        delete window;
+        return nullptr;
+    }
+    return window;
 }

@@ -81,6 +81,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
             offer, {services_, updateChecker_->settings(), [this] { return closeForInstaller(); }}, this);
         dialog.exec();
     });
+    connect(updateChecker_.get(), &UpdateChecker::finished, this, [this] { setNetworkBusy(false); });
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
     recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
@@ -448,18 +449,20 @@ void MainWindow::updateDataFiles()
     setNetworkBusy(true);
     auto *window = new DataFileUpdateWindow(*services_.prompts, this);
     dataFileUpdateWindow_ = window;
+    connect(window, &DataFileUpdateWindow::finished, this, [this, window](const DataFileUpdateOutcome &outcome) {
+        const QString &fileName = document_.fileName();
+        if (!outcome.cancelled && !closeAfterTransfer_ &&
+            (outcome.documentReplaced || (!fileName.isEmpty() && fileName == options_.repositoryFile)) &&
+            services_.prompts->confirm(tr("The currently opened file has been updated. Do you want to reload it?")))
+            fileCommands_->openFile(fileName);
+        dataFileUpdateWindow_ = nullptr;
+        window->deleteLater();
+        setNetworkBusy(false);
+        // A fetched dataset folded into the repository left its step in the status bar.
+        updateStatusBar();
+    });
     window->show();
-    const DataFileUpdateOutcome outcome = window->run(settings, services_, &definitionFiles_);
-    const QString &fileName = document_.fileName();
-    if (!outcome.cancelled && !closeAfterTransfer_ &&
-        (outcome.documentReplaced || (!fileName.isEmpty() && fileName == options_.repositoryFile)) &&
-        services_.prompts->confirm(tr("The currently opened file has been updated. Do you want to reload it?")))
-        fileCommands_->openFile(fileName);
-    dataFileUpdateWindow_ = nullptr;
-    window->deleteLater();
-    setNetworkBusy(false);
-    // A fetched dataset folded into the repository left its step in the status bar.
-    updateStatusBar();
+    window->start(settings, services_, &definitionFiles_);
 }
 
 void MainWindow::addRecentFile(const QString &fileName)
@@ -514,10 +517,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A running transfer is stopped first; the window closes once it has returned.
     if (networkBusy_ && !closingForInstaller_) {
         closeAfterTransfer_ = true;
-        if (dataFileUpdateWindow_)
+        if (dataFileUpdateWindow_) {
             dataFileUpdateWindow_->cancelQuietly();
-        else
-            services_.http->abort();
+        } else {
+            updateChecker_->abort();
+            services_.http->abortAll(); // the installer's download too
+        }
         event->ignore();
         return;
     }
@@ -563,8 +568,7 @@ void MainWindow::checkForUpdates()
         return;
     setNetworkBusy(true);
     updateChecker_->settings().version = updateVersionText(QStringLiteral(TESSALY_VERSION));
-    updateChecker_->execute();
-    setNetworkBusy(false);
+    updateChecker_->start();
 }
 
 bool MainWindow::closeForInstaller()

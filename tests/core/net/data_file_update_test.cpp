@@ -8,8 +8,10 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,6 +42,31 @@ FakeHttpClient::Answer answer(const QByteArray &body, bool announceLength = true
     return answer;
 }
 
+// Starts the update and runs the event loop until it has finished.
+DataFileUpdateOutcome runToEnd(DataFileUpdate &&update)
+{
+    DataFileUpdateOutcome outcome;
+    QEventLoop loop;
+    QObject::connect(&update, &DataFileUpdate::finished, &loop, [&](const DataFileUpdateOutcome &ended) {
+        outcome = ended;
+        loop.quit();
+    });
+    // A hung update fails the test rather than the whole run.
+    QTimer::singleShot(60000, &loop, [&loop] {
+        ADD_FAILURE() << "the update did not finish";
+        loop.quit();
+    });
+    update.start();
+    loop.exec();
+    EXPECT_TRUE(update.isFinished());
+    return outcome;
+}
+
+DataFileUpdateOutcome runToEnd(DataFileUpdate &update)
+{
+    return runToEnd(std::move(update));
+}
+
 // Records what the window would show.
 class RecordingView final : public DataFileUpdateView {
 public:
@@ -47,7 +74,7 @@ public:
     void showStatus(const QString &text) override { statuses.append(text); }
     void showProgress(const DataFileProgress &shown, bool) override { progress.append(shown); }
     void showConverting() override { ++converting; }
-    void keepResponsive() override { ++responsive; }
+    void blockCopied() override { ++blocks; }
     void showCancellable(bool cancellable) override { cancellables.append(cancellable); }
 
     QStringList files;
@@ -55,7 +82,7 @@ public:
     QList<DataFileProgress> progress;
     QList<bool> cancellables;
     int converting = 0;
-    int responsive = 0;
+    int blocks = 0;
 };
 
 class DataFileUpdateTest : public ::testing::Test {
@@ -72,7 +99,7 @@ protected:
         settings.entries = entries;
         update = std::make_unique<DataFileUpdate>(settings, services(), view);
         update->setDefinitionFiles(&definitions);
-        return update->run();
+        return runToEnd(*update);
     }
     Services services() { return Services{.prompts = &prompts, .clock = &clock, .http = &http}; }
     QString common(const QString &name) const { return settings.commonDefFilesPath + name; }
@@ -221,7 +248,7 @@ TEST(DataFileUpdateOutcomes, EveryEntryEndsWithAStatusAndAFailureSaysWhy)
         settings.entries = {entry("E", url, c.target)};
 
         const DataFileUpdateOutcome outcome =
-            DataFileUpdate(settings, Services{.prompts = &prompts, .clock = &clock, .http = &http}, view).run();
+            runToEnd(DataFileUpdate(settings, Services{.prompts = &prompts, .clock = &clock, .http = &http}, view));
 
         ASSERT_EQ(outcome.entries.size(), 1);
         const DataFileEntry &ended = outcome.entries[0];
@@ -323,7 +350,7 @@ TEST_F(DataFileUpdateTest, AShareFileIsCopiedInBlocksAndACancelledCopyLeavesNoth
     const DataFileEntry shared = entry("Share", share);
     EXPECT_TRUE(run({shared}).success);
     EXPECT_EQ(TestFolder::read(common(QStringLiteral("Vendors.def"))), data);
-    EXPECT_EQ(view.responsive, 3);
+    EXPECT_EQ(view.blocks, 3);
 
     folder.write(QStringLiteral("share/Vendors.def"), QByteArray(40000, 'w'));
     view = RecordingView();
@@ -336,13 +363,13 @@ TEST_F(DataFileUpdateTest, AShareFileIsCopiedInBlocksAndACancelledCopyLeavesNoth
         void showStatus(const QString &text) override { inner.showStatus(text); }
         void showProgress(const DataFileProgress &shown, bool text) override { inner.showProgress(shown, text); }
         void showConverting() override {}
-        void keepResponsive() override { onBlock(); }
+        void blockCopied() override { onBlock(); }
         void showCancellable(bool) override {}
     } cancelling(view);
     settings.entries = {shared};
     DataFileUpdate cancelled(settings, services(), cancelling);
     cancelling.onBlock = [&cancelled] { cancelled.cancel(); };
-    EXPECT_TRUE(cancelled.run().cancelled);
+    EXPECT_TRUE(runToEnd(cancelled).cancelled);
     EXPECT_EQ(TestFolder::read(common(QStringLiteral("Vendors.def"))), data);
     EXPECT_TRUE(leftovers().isEmpty());
 }

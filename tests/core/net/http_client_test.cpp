@@ -4,6 +4,7 @@
 #include "support/test_environment.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -58,13 +59,46 @@ struct Download {
     QByteArray body;
 };
 
-Download download(HttpClient &client, const HttpRequest &request,
-                  const HttpClient::DataHandler &onData = HttpClient::DataHandler())
+using DataHandler = std::function<void(qint64 received)>;
+
+// Starts the job and runs the caller's event loop until it has finished.
+HttpResponse runJob(HttpJob &job, const DataHandler &onData = DataHandler())
+{
+    HttpResponse response;
+    QEventLoop loop;
+    bool startedFirst = false;
+    int finishedCount = 0;
+    QObject::connect(&job, &HttpJob::started, &loop, [&] { startedFirst = finishedCount == 0; });
+    QObject::connect(&job, &HttpJob::progress, &loop, [&](qint64 received) {
+        if (onData)
+            onData(received);
+    });
+    QObject::connect(&job, &HttpJob::finished, &loop, [&](const HttpResponse &ended) {
+        response = ended;
+        ++finishedCount;
+        loop.quit();
+    });
+    job.start();
+    // Never from inside start(): the caller connects and returns first.
+    EXPECT_EQ(finishedCount, 0);
+    loop.exec();
+    EXPECT_TRUE(startedFirst);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_FALSE(job.isRunning());
+    return response;
+}
+
+HttpResponse headOf(HttpClient &client, const HttpRequest &request)
+{
+    return runJob(*client.head(request));
+}
+
+Download download(HttpClient &client, const HttpRequest &request, const DataHandler &onData = DataHandler())
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     Download result;
-    result.response = client.get(request, buffer, onData);
+    result.response = runJob(*client.get(request, buffer), onData);
     result.body = buffer.data();
     return result;
 }
@@ -108,7 +142,7 @@ TEST_F(CurlHttpClientTest, HeadAnnouncesTheLengthAndGetWritesTheWholeBody)
         server.serve("/file.xml", {.body = data, .announceLength = c.announceLength});
         const HttpRequest request = requestFor(server.url("/file.xml"));
 
-        const HttpResponse head = client_.head(request);
+        const HttpResponse head = headOf(client_, request);
         EXPECT_EQ(head.outcome, Outcome::Completed) << head.error.toStdString();
         EXPECT_EQ(head.contentLength, c.announceLength ? data.size() : -1);
         EXPECT_EQ(server.lastRequest().requestLine, "HEAD /file.xml HTTP/1.0");
@@ -157,9 +191,9 @@ TEST_F(CurlHttpClientTest, AnHttpErrorKeepsItsStatusLineAndWritesNothing)
         EXPECT_EQ(got.response.failureText(), u"Failed: 404 Not Found");
         EXPECT_EQ(got.response.received, 0);
         EXPECT_TRUE(got.body.isEmpty());
-        EXPECT_EQ(client_.head(requestFor(server.url(path))).outcome, Outcome::HttpError);
+        EXPECT_EQ(headOf(client_, requestFor(server.url(path))).outcome, Outcome::HttpError);
     }
-    const HttpResponse phrase = client_.head(requestFor(server.url("/nowhere")));
+    const HttpResponse phrase = headOf(client_, requestFor(server.url("/nowhere")));
     EXPECT_EQ(phrase.failureText(), u"Failed: 404 Not Found");
 }
 
@@ -260,7 +294,7 @@ TEST_F(CurlHttpClientTest, TransfersThatGetNoWholeAnswerFailWithAReason)
     server.serve("/file", "contents");
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    const HttpResponse unwritable = client_.get(requestFor(server.url("/file")), readOnly, {});
+    const HttpResponse unwritable = runJob(*client_.get(requestFor(server.url("/file")), readOnly));
     EXPECT_EQ(unwritable.outcome, Outcome::Failed);
     EXPECT_FALSE(unwritable.error.isEmpty());
 }
@@ -272,7 +306,7 @@ TEST_F(CurlHttpClientTest, AbortFromTheCallersEventLoopStopsASlowDownload)
     server.serve("/slow", {.body = data, .chunkSize = 1024, .chunkDelay = 50ms}); // ten seconds in all
     server.serve("/file", "after the cancel");
 
-    QTimer::singleShot(300ms, [this] { client_.abort(); });
+    QTimer::singleShot(300ms, [this] { client_.abortAll(); });
     const Download cancelled = download(client_, requestFor(server.url("/slow")));
     EXPECT_EQ(cancelled.response.outcome, Outcome::Aborted);
     EXPECT_LT(cancelled.response.received, data.size());
@@ -281,6 +315,31 @@ TEST_F(CurlHttpClientTest, AbortFromTheCallersEventLoopStopsASlowDownload)
     const Download next = download(client_, requestFor(server.url("/file")));
     EXPECT_EQ(next.response.outcome, Outcome::Completed) << next.response.error.toStdString();
     EXPECT_EQ(next.body, "after the cancel");
+}
+
+TEST_F(CurlHttpClientTest, AJobDeletedMidTransferStopsAndSaysNothingMore)
+{
+    LoopbackServer server;
+    const QByteArray data = bytes(200 * 1024);
+    server.serve("/slow", {.body = data, .chunkSize = 1024, .chunkDelay = 50ms}); // ten seconds in all
+    server.serve("/file", "after it");
+    QBuffer slowBody;
+    slowBody.open(QIODevice::WriteOnly);
+    auto slow = client_.get(requestFor(server.url("/slow")), slowBody);
+    bool finished = false;
+    QObject::connect(slow.get(), &HttpJob::finished, [&finished] { finished = true; });
+    QEventLoop loop;
+    QObject::connect(slow.get(), &HttpJob::progress, &loop, &QEventLoop::quit);
+    slow->start();
+    EXPECT_TRUE(slow->isRunning());
+    loop.exec();
+    // The window that owned it closed: its worker stops, nothing is emitted afterwards.
+    slow.reset();
+    EXPECT_FALSE(finished);
+    EXPECT_LT(slowBody.size(), data.size());
+
+    const Download next = download(client_, requestFor(server.url("/file")));
+    EXPECT_EQ(next.body, "after it");
 }
 
 TEST_F(CurlHttpClientTest, ReportsProgressOnTheCallersThreadWhileItsTimersKeepFiring)
@@ -368,5 +427,5 @@ TEST_F(CurlHttpClientTest, HostileServersAreCutOffWithAReason)
     EXPECT_EQ(held.response.outcome, Outcome::Completed)
         << held.response.error.toStdString() << " " << held.response.received;
     EXPECT_EQ(held.body, "whole");
-    EXPECT_EQ(client.head(requestFor(plain.url("/headok"))).contentLength, 4);
+    EXPECT_EQ(headOf(client, requestFor(plain.url("/headok"))).contentLength, 4);
 }

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,11 @@ struct CheckerFixture {
     {
         UpdateChecker checker(Services{.prompts = &prompts, .shell = &shell, .http = &http}, settings,
                               [this](const UpdateOffer &offer) { offers.append(offer); });
-        checker.execute(quiet);
+        QEventLoop loop;
+        QObject::connect(&checker, &UpdateChecker::finished, &loop, &QEventLoop::quit);
+        checker.start(quiet);
+        loop.exec();
+        EXPECT_FALSE(checker.isRunning());
         // The temporary "AU" files are gone again.
         EXPECT_EQ(QDir(tempFolder.path(QString())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }

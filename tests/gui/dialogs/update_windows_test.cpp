@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -67,6 +68,40 @@ template <typename T> T *child(const QWidget &window, const char *name)
     return found;
 }
 
+// Starts the download and runs the event loop until it has ended.
+bool download(UpdateDownloadWindow &window)
+{
+    bool downloaded = false;
+    QEventLoop loop;
+    QObject::connect(&window, &UpdateDownloadWindow::finished, &loop, [&](bool ended) {
+        downloaded = ended;
+        loop.quit();
+    });
+    if (!window.start())
+        return false;
+    loop.exec();
+    return downloaded;
+}
+
+// Runs the event loop until the download window of downloadAndInstall has done all and gone.
+void waitUntilGone(UpdateDownloadWindow *window)
+{
+    if (!window)
+        return;
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The same after a click started it.
+void waitForTheDownloadWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<UpdateDownloadWindow *>(widget))
+            waitUntilGone(window);
+    }
+}
+
 QString labelText(const QWidget &window, const char *name)
 {
     const auto *label = child<QLabel>(window, name);
@@ -115,6 +150,7 @@ TEST(UpdateNotifyDialog, DownloadChecksTheInstallerClosesTheProgramAndThenStarts
     UpdateNotifyDialog dialog(UpdateOffer{fixture.info, QString()}, fixture.context);
     dialog.show();
     child<QPushButton>(dialog, "DownloadButton")->click();
+    waitForTheDownloadWindow();
 
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(fixture.prompts.texts(), QStringList{QStringLiteral("The application will close to start the update.")});
@@ -138,7 +174,7 @@ TEST(UpdateDownloadWindow, ShowsTheTransferAndTheProxy)
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(child<QPushButton>(window, "CancelButton")->isEnabled());
     };
-    ASSERT_TRUE(window.download());
+    ASSERT_TRUE(download(window));
 
     EXPECT_EQ(window.windowTitle(), u"Download New Version");
     EXPECT_EQ(transfers, QStringList{QStringLiteral("4 KB of 9 KB (41%)")});
@@ -162,7 +198,7 @@ TEST(UpdateDownloadWindow, CopiesAnInstallerFromAShare)
     UpdateFixture fixture;
     fixture.info.downloadFileUrl = u'/' + share.write(QStringLiteral("share/tessaly-1.00.24.run"), kInstaller);
     UpdateDownloadWindow window(fixture.info, fixture.context);
-    ASSERT_TRUE(window.download());
+    ASSERT_TRUE(download(window));
     EXPECT_EQ(labelText(window, "StatusLabel"), u"Downloading file");
     EXPECT_EQ(labelText(window, "TransferLabel"), u"9 KB of 9 KB (100%)");
     EXPECT_EQ(TestFolder::read(window.targetFile()), kInstaller);
@@ -172,7 +208,7 @@ TEST(UpdateDownloadWindow, CopiesAnInstallerFromAShare)
     UpdateFixture empty;
     empty.info.downloadFileUrl = u'/' + share.write(QStringLiteral("share/empty.run"), QByteArray());
     UpdateDownloadWindow nothing(empty.info, empty.context);
-    EXPECT_FALSE(nothing.download());
+    EXPECT_FALSE(download(nothing));
     EXPECT_EQ(empty.prompts.texts(), QStringList{QStringLiteral("The update was not completed.")});
     EXPECT_EQ(empty.leftInTemporary(), QStringList());
 }
@@ -185,7 +221,7 @@ TEST(UpdateDownloadWindow, AServerThatAnnouncesNoLengthIsAssumedToSendFourMegaby
     answer.announceLength = false;
     fixture.http.serve(kInstallerUrl, answer);
     UpdateDownloadWindow window(fixture.info, fixture.context);
-    ASSERT_TRUE(window.download());
+    ASSERT_TRUE(download(window));
     EXPECT_EQ(labelText(window, "TransferLabel"), u"9 KB of 4,096 KB (0%)");
     EXPECT_EQ(labelText(window, "StatusLabel"), u"Downloading file");
 }
@@ -221,7 +257,7 @@ TEST(UpdateDownloadWindow, AFailedDownloadSaysSoAndLeavesNothing)
             QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Md5).toHex());
         c.arrange(fixture);
         UpdateDownloadWindow window(fixture.info, fixture.context);
-        EXPECT_FALSE(window.download());
+        EXPECT_FALSE(download(window));
         EXPECT_EQ(labelText(window, "StatusLabel"), QString::fromLatin1(c.status));
         EXPECT_EQ(fixture.prompts.texts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(fixture.leftInTemporary(), QStringList());
@@ -236,7 +272,7 @@ TEST(UpdateDownloadWindow, AnInstallerWithoutAPublishedDigestIsKeptButNeverStart
         fixture.info.md5Hash =
             QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Md5).toHex());
         fixture.context.settings.hashType = HashType::Md5; // a matching MD5 is not enough
-        downloadAndInstall(fixture.info, fixture.context, nullptr);
+        waitUntilGone(downloadAndInstall(fixture.info, fixture.context, nullptr));
         EXPECT_TRUE(fixture.shell.opened.isEmpty());
         EXPECT_EQ(fixture.openedBeforeClose, QStringList{QStringLiteral("not closed")});
         ASSERT_EQ(fixture.prompts.texts().size(), 1);
@@ -262,6 +298,7 @@ TEST(UpdateDownloadWindow, CancellingDeletesThePartialFileAndStartsNothing)
     };
     fixture.prompts.queueAnswer(UserPrompts::Answer::Yes);
     child<QPushButton>(dialog, "DownloadButton")->click();
+    waitForTheDownloadWindow();
 
     EXPECT_EQ(fixture.http.aborts, 1);
     EXPECT_EQ(fixture.prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
@@ -278,7 +315,7 @@ TEST(UpdateDownloadWindow, InstallerNamesThatLeaveTheFolderAreRefused)
         UpdateFixture fixture;
         fixture.info.downloadFileUrl = QString::fromLatin1(location);
         UpdateDownloadWindow window(fixture.info, fixture.context);
-        EXPECT_FALSE(window.download());
+        EXPECT_FALSE(download(window));
         EXPECT_EQ(fixture.prompts.texts(),
                   QStringList{u'"' + fixture.info.downloadFileUrl + QStringLiteral("\" is an invalid source.")});
         EXPECT_TRUE(fixture.http.requests.isEmpty());
@@ -290,7 +327,7 @@ TEST(UpdateDownloadWindow, AProgramThatStaysOpenDoesNotStartTheInstaller)
 {
     UpdateFixture fixture;
     fixture.closeAccepted = false;
-    downloadAndInstall(fixture.info, fixture.context, nullptr);
+    waitUntilGone(downloadAndInstall(fixture.info, fixture.context, nullptr));
     EXPECT_EQ(fixture.prompts.texts(), QStringList{QStringLiteral("The application will close to start the update.")});
     EXPECT_TRUE(fixture.shell.opened.isEmpty());
 }
@@ -318,9 +355,12 @@ TEST(UpdateOverLoopback, ChecksDownloadsVerifiesAndStartsTheInstallerOverHttps)
     UpdateChecker checker(fixture.context.services, settings, [&](const UpdateOffer &offer) {
         offered = true;
         EXPECT_EQ(offer.releaseNotes.trimmed(), u"Faster.");
-        downloadAndInstall(offer.info, fixture.context, nullptr);
+        waitUntilGone(downloadAndInstall(offer.info, fixture.context, nullptr));
     });
-    checker.execute();
+    QEventLoop loop;
+    QObject::connect(&checker, &UpdateChecker::finished, &loop, &QEventLoop::quit);
+    checker.start();
+    loop.exec();
     EXPECT_TRUE(offered);
     EXPECT_EQ(fixture.prompts.texts(), QStringList{QStringLiteral("The application will close to start the update.")});
     ASSERT_EQ(fixture.shell.opened.size(), 1);

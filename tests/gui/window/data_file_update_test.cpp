@@ -1,15 +1,18 @@
 #include "core/net/curl_http_client.h"
 #include "core/settings/registry_settings.h"
+#include "gui/dialogs/data_file_update_window.h"
 #include "gui/window/editor_fixture.h"
 #include "support/document_texts.h"
 #include "support/loopback_server.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -37,6 +40,24 @@ protected:
         folder.write(QStringLiteral("common/.keep"), "");
     }
     QString common(const char *name) const { return folder.path(QStringLiteral("common/") + QString::fromUtf8(name)); }
+    // Starts the update and runs the event loop until it has ended; the window is still there
+    // to inspect (its deletion is posted).
+    void runUpdate()
+    {
+        // The window of an earlier update goes first, so that the new one is found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        trigger("UpdateDataFilesAction");
+        auto *updating = window->findChild<DataFileUpdateWindow *>();
+        ASSERT_NE(updating, nullptr);
+        QEventLoop loop;
+        QObject::connect(updating, &DataFileUpdateWindow::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, [&loop] {
+            ADD_FAILURE() << "the update did not finish";
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_TRUE(enabled("UpdateDataFilesAction"));
+    }
     QDialog *updateWindow() const { return window->findChild<QDialog *>(QStringLiteral("Form4")); }
     template <typename T> T *control(const char *name) const
     {
@@ -67,7 +88,7 @@ TEST_F(DataFileUpdateCommandTest, TheWindowShowsTheTransferAndReportsTheOutcome)
         EXPECT_FALSE(enabled("UpdateDataFilesAction")); // one update at a time
         inspected = true;
     };
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_TRUE(inspected);
     EXPECT_EQ(prompts.texts(), QStringList{kSuccess});
     EXPECT_EQ(TestFolder::read(common("plain.txt")), QByteArray(10240, 'p'));
@@ -88,7 +109,7 @@ TEST_F(DataFileUpdateCommandTest, AFailedEntryShowsWhyAndTheOutcomeListsEachFail
     http.serve(QStringLiteral("https://data.example/rich.txt"),
                FakeHttpClient::status(404, QStringLiteral("<font size=7>Update verified</font>")));
     startWindow();
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     const auto *status = control<QLabel>("StatusLabel");
     EXPECT_EQ(status->text(), u"Failed: 404 <font size=7>Update verified</font>"); // the last failure
     EXPECT_EQ(status->textFormat(), Qt::PlainText);
@@ -113,7 +134,7 @@ TEST_F(DataFileUpdateCommandTest, CancelAsksAndStopsTheUpdate)
         cancel->click();
         EXPECT_FALSE(cancel->isEnabled());
     };
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
                                             QStringLiteral("Do you want to cancel the download?"),
                                             QStringLiteral("The update was not completed.")}));
@@ -127,7 +148,7 @@ TEST_F(DataFileUpdateCommandTest, ClosingTheMainWindowMidTransferAbortsItAndThen
     startWindow();
     http.serve(kPlainUrl, QByteArray(10240, 'p'));
     http.duringGet = [&] { EXPECT_FALSE(window->close()); }; // waits for the transfer to stop
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_EQ(http.aborts, 1);
     EXPECT_TRUE(prompts.texts().isEmpty()); // neither a success nor a question
     EXPECT_EQ(TestFolder::read(common("plain.txt")), "previous");
@@ -144,7 +165,7 @@ TEST_F(DataFileUpdateCommandTest, AReplacedOpenDocumentIsOfferedForReload)
     ASSERT_EQ(names(window->document()), QStringList{QStringLiteral("Old")});
     http.serve(kSetUrl, dataset("New"));
     prompts.queueAnswer(UserPrompts::Answer::Yes);
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_EQ(prompts.texts(),
               (QStringList{kSuccess, QStringLiteral("The currently opened file has been updated. Do you want to "
                                                     "reload it?")}));
@@ -164,7 +185,7 @@ TEST_F(DataFileUpdateCommandTest, AFetchedDatasetIsFoldedAndTheOpenRepositoryOff
     startWindow({repository});
     http.serve(kSetUrl, dataset("New"));
     prompts.queueAnswer(UserPrompts::Answer::Yes);
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_EQ(prompts.texts().value(1),
               QStringLiteral("The currently opened file has been updated. Do you want to reload it?"));
     EXPECT_EQ(names(window->document()), (QStringList{QStringLiteral("New"), QStringLiteral("Old")}));
@@ -172,7 +193,7 @@ TEST_F(DataFileUpdateCommandTest, AFetchedDatasetIsFoldedAndTheOpenRepositoryOff
     // Declined, the status bar still goes back to the document's after the fold.
     http.serve(kSetUrl, dataset("Newer"));
     prompts.queueAnswer(UserPrompts::Answer::No);
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("StatusBar1"))
                     ->text()
                     .startsWith(QDir::toNativeSeparators(repository)));
@@ -207,7 +228,7 @@ TEST_F(DataFileUpdateCommandTest, OverVerifiedHttpsTheWindowStaysLiveAndCancelSt
     });
     watch.start();
     prompts.queueAnswer(UserPrompts::Answer::Yes);
-    trigger("UpdateDataFilesAction");
+    runUpdate();
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Do you want to cancel the download?"),
                                             QStringLiteral("The update was not completed.")}));
     // Nothing is put in place before the conversions, which a cancelled update never reaches.

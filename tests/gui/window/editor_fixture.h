@@ -21,11 +21,16 @@
 #include <functional>
 #include <memory>
 
-// Answers the next modal dialog: lets the test change it, then presses OK or Cancel.
-inline void answerNextDialog(std::function<void(QDialog &)> change, bool accept)
+// Answers the next modal dialog: lets the test change it, then presses OK or Cancel. The
+// dialog may come after a few turns of the event loop (a transfer before it, say).
+inline void answerNextDialog(std::function<void(QDialog &)> change, bool accept, int turnsLeft = 1000)
 {
-    QTimer::singleShot(0, [change, accept] {
+    QTimer::singleShot(turnsLeft == 1000 ? 0 : 5, [change, accept, turnsLeft] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog && turnsLeft > 0) {
+            answerNextDialog(change, accept, turnsLeft - 1);
+            return;
+        }
         ASSERT_NE(dialog, nullptr);
         change(*dialog);
         accept ? dialog->accept() : dialog->reject();

@@ -4,6 +4,7 @@
 #include "support/fake_http_client.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -30,6 +31,14 @@ protected:
                        .toUtf8());
     }
 
+    // Starts the check and runs the event loop until the command is offered again.
+    void check()
+    {
+        trigger("CheckForUpdatesAction");
+        EXPECT_FALSE(enabled("CheckForUpdatesAction")); // one transfer at a time
+        EXPECT_TRUE(QTest::qWaitFor([this] { return enabled("CheckForUpdatesAction"); }, 60000));
+    }
+
     RegistrySettings settings{registry, programRegistryKey()};
 };
 
@@ -44,7 +53,7 @@ TEST_F(UpdateCommandTest, ChecksWithTheProgramsVersionThroughTheChosenProxy)
     settings.setValue(optionPath("ProxyPort"), QStringLiteral("8080"));
     startWithHttp();
     advertise(updateVersionText(QStringLiteral(TESSALY_VERSION)));
-    trigger("CheckForUpdatesAction");
+    check();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("There are no new versions available.")});
     ASSERT_EQ(http.requests.size(), 1);
     EXPECT_EQ(http.requests[0].request.url, QStringLiteral(TESSALY_UPDATE_FILE_URL));
@@ -63,7 +72,7 @@ TEST_F(UpdateCommandTest, ChecksWithTheProgramsVersionThroughTheChosenProxy)
             EXPECT_TRUE(dialog.findChild<QWidget *>(QStringLiteral("DownloadButton"))->isEnabled());
         },
         false);
-    trigger("CheckForUpdatesAction");
+    check();
     EXPECT_TRUE(offered);
     ASSERT_EQ(http.requests.size(), 1);
     EXPECT_TRUE(http.requests[0].request.proxy.isNone());
