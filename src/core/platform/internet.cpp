@@ -172,7 +172,7 @@ SystemProxy parseSystemProxy(const SystemProxySettings &settings, const QString 
     return result;
 }
 
-SystemProxy getSystemProxy(const QString &protocol)
+SystemProxy systemProxy(const QString &protocol)
 {
     const std::optional<SystemProxySettings> settings = querySystemProxySettings();
     if (!settings)
@@ -180,7 +180,7 @@ SystemProxy getSystemProxy(const QString &protocol)
     return parseSystemProxy(*settings, protocol);
 }
 
-QString getSystemMailAccount()
+QString systemMailAccount()
 {
     return qEnvironmentVariable("EMAIL").trimmed();
 }

@@ -52,9 +52,9 @@ struct SystemProxy {
 };
 
 // The proxy for one protocol ("http", "https", "ftp" or "socks"; anything else is "http").
-SystemProxy getSystemProxy(const QString &protocol);
+SystemProxy systemProxy(const QString &protocol);
 // The same over given settings.
 SystemProxy parseSystemProxy(const SystemProxySettings &settings, const QString &protocol);
 
 // The user's e-mail address from the EMAIL environment variable; empty when unset.
-QString getSystemMailAccount();
+QString systemMailAccount();

@@ -99,12 +99,12 @@ void ProgramLauncher::execute()
     const LaunchResult result = shell_.startProgram(launch);
     if (!result.started) {
         errNo = errorNumberOf(launch.program);
-        throw ProgramStartError(getErrorString());
+        throw ProgramStartError(errorString());
     }
     errNo = wait ? result.exitCode : kNoError;
 }
 
-QString ProgramLauncher::getErrorString() const
+QString ProgramLauncher::errorString() const
 {
     return appExecErrorString(errNo);
 }

@@ -56,7 +56,7 @@ public:
     // Throws WorkingFolderError when exePath is no folder, ProgramStartError when the program
     // does not start.
     void execute();
-    QString getErrorString() const;
+    QString errorString() const;
 
     // The program file and the arguments Execute passes (exposed for the editor's tests).
     ProgramLaunch buildLaunch() const;

@@ -89,12 +89,12 @@ Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dat
 {
     Options options;
     options.repositoryFile = commonDefFilesPath + QLatin1StringView("repository.xml");
-    options.defaultAuthorEmailAddress = getSystemMailAccount();
+    options.defaultAuthorEmailAddress = systemMailAccount();
     options.editorPath = defaultEditorPath();
     options.osClasses = allChecked(readListFile(commonDefFilesPath + QLatin1StringView("OSClasses.def")));
     options.deviceTypes = allChecked(readListFile(commonDefFilesPath + QLatin1StringView("DeviceTypes.def")));
     options.updateDataFiles = allChecked(dataFileKeys);
-    const SystemProxy proxy = getSystemProxy(QStringLiteral("http"));
+    const SystemProxy proxy = systemProxy(QStringLiteral("http"));
     options.useProxyServer = proxy.success && proxy.usesProxy;
     options.proxyAddress = proxy.host;
     options.proxyPort = QString::number(proxy.port);
@@ -103,7 +103,7 @@ Options defaultOptions(const QString &commonDefFilesPath, const QStringList &dat
 
 QString loadDefaultAuthorEmailAddress(const RegistrySettings &registry)
 {
-    return registry.getValueDefault(optionPath(fieldOf(&Options::defaultAuthorEmailAddress)), getSystemMailAccount());
+    return registry.valueOr(optionPath(fieldOf(&Options::defaultAuthorEmailAddress)), systemMailAccount());
 }
 
 Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options &defaults)
@@ -116,13 +116,12 @@ Options loadOptionsFromRegistry(const RegistrySettings &registry, const Options 
                 auto &value = options.*member;
                 using Value = std::remove_reference_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, QList<CheckListEntry>>) {
-                    if (const auto stored = registry.getCheckListEntries(path))
+                    if (const auto stored = registry.checkListEntries(path))
                         value = sortedCheckList(*stored);
                 } else if constexpr (std::is_same_v<Value, int>) {
-                    value =
-                        std::clamp(int(registry.getValueDefault(path, qint32(value))), field.minimum, field.maximum);
+                    value = std::clamp(int(registry.valueOr(path, qint32(value))), field.minimum, field.maximum);
                 } else {
-                    value = registry.getValueDefault(path, value);
+                    value = registry.valueOr(path, value);
                 }
             },
             field.member);
@@ -210,8 +209,7 @@ QString defaultDefFilesPath()
 
 QString loadCommonDefFilesPath(const RegistrySettings &registry)
 {
-    return withTrailingSlash(
-        registry.getValueDefault(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
+    return withTrailingSlash(registry.valueOr(QStringLiteral("CommonDefFilesPath"), defaultCommonDefFilesPath()));
 }
 
 DownloadProxy downloadProxy(const Options &options)
@@ -225,5 +223,5 @@ DownloadProxy downloadProxy(const Options &options)
 
 QString loadDefFilesPath(const RegistrySettings &registry)
 {
-    return withTrailingSlash(registry.getValueDefault(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
+    return withTrailingSlash(registry.valueOr(QStringLiteral("DefFilesPath"), defaultDefFilesPath()));
 }

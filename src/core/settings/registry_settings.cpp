@@ -121,7 +121,7 @@ void RegistrySettings::setValue(const QString &valuePath, const QString &data)
     store_.setValue(location.keyPath, location.name, data);
 }
 
-QString RegistrySettings::getValueDefault(const QString &valuePath, const QString &defaultData) const
+QString RegistrySettings::valueOr(const QString &valuePath, const QString &defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
@@ -130,7 +130,7 @@ QString RegistrySettings::getValueDefault(const QString &valuePath, const QStrin
     return value ? asText(*value) : defaultData;
 }
 
-qint32 RegistrySettings::getValueDefault(const QString &valuePath, qint32 defaultData) const
+qint32 RegistrySettings::valueOr(const QString &valuePath, qint32 defaultData) const
 {
     if (key_.isEmpty())
         return defaultData;
@@ -140,9 +140,9 @@ qint32 RegistrySettings::getValueDefault(const QString &valuePath, qint32 defaul
     return number.value_or(defaultData);
 }
 
-bool RegistrySettings::getValueDefault(const QString &valuePath, bool defaultData) const
+bool RegistrySettings::valueOr(const QString &valuePath, bool defaultData) const
 {
-    return getValueDefault(valuePath, qint32(defaultData ? 1 : 0)) != 0;
+    return valueOr(valuePath, qint32(defaultData ? 1 : 0)) != 0;
 }
 
 bool RegistrySettings::keyExists(const QString &subKey) const
@@ -163,7 +163,7 @@ void RegistrySettings::importFormInfo(const QString &subKey, const QString &valu
     if (!keyExists(subKey))
         return;
     const auto text = [&](const char *name, const char *fallback) {
-        return getValueDefault(subKey + u'\\' + QLatin1StringView(name), QString::fromLatin1(fallback));
+        return valueOr(subKey + u'\\' + QLatin1StringView(name), QString::fromLatin1(fallback));
     };
     QString placement = text("Height", "0") + kSeparator + text("Left", "0") + kSeparator + text("Top", "0") +
                         kSeparator + text("Width", "0") + kSeparator;
@@ -179,9 +179,9 @@ void RegistrySettings::setFormPlacement(const QString &valuePath, const FormPlac
     setValue(valuePath, formPlacementText(placement));
 }
 
-std::optional<ParsedPlacement> RegistrySettings::getFormPlacement(const QString &valuePath) const
+std::optional<ParsedPlacement> RegistrySettings::formPlacement(const QString &valuePath) const
 {
-    return parseFormPlacementText(getValueDefault(valuePath, QString()));
+    return parseFormPlacementText(valueOr(valuePath, QString()));
 }
 
 void RegistrySettings::setColumnWidths(const QString &valuePath, const QList<int> &widths)
@@ -189,9 +189,9 @@ void RegistrySettings::setColumnWidths(const QString &valuePath, const QList<int
     setValue(valuePath, columnWidthsText(widths));
 }
 
-QList<std::optional<int>> RegistrySettings::getColumnWidths(const QString &valuePath) const
+QList<std::optional<int>> RegistrySettings::columnWidths(const QString &valuePath) const
 {
-    return parseColumnWidthsText(getValueDefault(valuePath, QString()));
+    return parseColumnWidthsText(valueOr(valuePath, QString()));
 }
 
 void RegistrySettings::setMenuEntries(const QString &subKey, const QStringList &captions)
@@ -205,7 +205,7 @@ void RegistrySettings::setMenuEntries(const QString &subKey, const QStringList &
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QStringList> RegistrySettings::getMenuEntries(const QString &subKey) const
+std::optional<QStringList> RegistrySettings::menuEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;
@@ -237,7 +237,7 @@ void RegistrySettings::setCheckListEntries(const QString &subKey, const QList<Ch
     store_.replaceKey(keyPath(subKey), values);
 }
 
-std::optional<QList<CheckListEntry>> RegistrySettings::getCheckListEntries(const QString &subKey) const
+std::optional<QList<CheckListEntry>> RegistrySettings::checkListEntries(const QString &subKey) const
 {
     if (key_.isEmpty())
         return std::nullopt;

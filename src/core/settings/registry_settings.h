@@ -70,10 +70,10 @@ public:
 
     // A stored number read as text gives its decimal form; a stored text read as a number
     // must be a whole integer, else the default applies.
-    QString getValueDefault(const QString &valuePath, const QString &defaultData) const;
-    qint32 getValueDefault(const QString &valuePath, qint32 defaultData) const;
-    bool getValueDefault(const QString &valuePath, bool defaultData) const;
-    QString getValueDefault(const QString &valuePath, const char *defaultData) const = delete;
+    QString valueOr(const QString &valuePath, const QString &defaultData) const;
+    qint32 valueOr(const QString &valuePath, qint32 defaultData) const;
+    bool valueOr(const QString &valuePath, bool defaultData) const;
+    QString valueOr(const QString &valuePath, const char *defaultData) const = delete;
 
     bool keyExists(const QString &subKey) const;
     bool deleteKey(const QString &key);
@@ -81,21 +81,21 @@ public:
     // Converts the older placement layout (a key of texts) into one placement text.
     void importFormInfo(const QString &subKey, const QString &valuePath, bool deleteSubKey);
 
-    // The text forms behind setFormInfo/getFormInfo and setListViewInfo/getListViewInfo.
+    // The text forms behind saveWindowPlacement/restoreWindowPlacement and saveColumnWidths/restoreColumnWidths.
     void setFormPlacement(const QString &valuePath, const FormPlacement &placement);
-    std::optional<ParsedPlacement> getFormPlacement(const QString &valuePath) const;
+    std::optional<ParsedPlacement> formPlacement(const QString &valuePath) const;
     void setColumnWidths(const QString &valuePath, const QList<int> &widths);
-    QList<std::optional<int>> getColumnWidths(const QString &valuePath) const;
+    QList<std::optional<int>> columnWidths(const QString &valuePath) const;
 
     // Menu key: "Count" and "Item0".. in menu order; the key is rewritten whole.
     void setMenuEntries(const QString &subKey, const QStringList &captions);
     // nullopt when the key does not exist (the menu stays as it is).
-    std::optional<QStringList> getMenuEntries(const QString &subKey) const;
+    std::optional<QStringList> menuEntries(const QString &subKey) const;
 
     // Check-list key: one number per entry named by its text; rewritten whole.
     void setCheckListEntries(const QString &subKey, const QList<CheckListEntry> &entries);
     // nullopt when the key does not exist.
-    std::optional<QList<CheckListEntry>> getCheckListEntries(const QString &subKey) const;
+    std::optional<QList<CheckListEntry>> checkListEntries(const QString &subKey) const;
 
 private:
     struct ValueLocation {

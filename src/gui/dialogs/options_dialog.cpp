@@ -313,7 +313,7 @@ QWidget *OptionsDialog::createUpdatePage()
     // The desktop's proxy settings, as a browser would use them.
     QPushButton *system = button(tr("System"), "IEButton");
     connect(system, &QPushButton::clicked, this, [this] {
-        const SystemProxy proxy = getSystemProxy(QStringLiteral("http"));
+        const SystemProxy proxy = systemProxy(QStringLiteral("http"));
         setProxy(proxy.usesProxy, proxy.host, QString::number(proxy.port));
     });
     QPushButton *defaults = button(tr("Default"), "UpdateDefaultButton");

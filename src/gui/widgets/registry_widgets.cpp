@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void setFormInfo(RegistrySettings &registry, const QString &valuePath, const QWidget &window)
+void saveWindowPlacement(RegistrySettings &registry, const QString &valuePath, const QWidget &window)
 {
     FormPlacement placement;
     if (window.isMinimized())
@@ -21,9 +21,10 @@ void setFormInfo(RegistrySettings &registry, const QString &valuePath, const QWi
     registry.setFormPlacement(valuePath, placement);
 }
 
-void getFormInfo(const RegistrySettings &registry, const QString &valuePath, QWidget &window, bool centerDefault)
+void restoreWindowPlacement(const RegistrySettings &registry, const QString &valuePath, QWidget &window,
+                            bool centerDefault)
 {
-    const QString text = registry.getValueDefault(valuePath, QString());
+    const QString text = registry.valueOr(valuePath, QString());
     if (text.isEmpty()) {
         if (centerDefault && window.screen()) {
             const QRect screen = window.screen()->geometry();
@@ -44,7 +45,7 @@ void getFormInfo(const RegistrySettings &registry, const QString &valuePath, QWi
         window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
-void setListViewInfo(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header)
+void saveColumnWidths(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header)
 {
     QList<int> widths;
     for (int column = 0; column < header.count(); ++column)
@@ -52,9 +53,9 @@ void setListViewInfo(RegistrySettings &registry, const QString &valuePath, const
     registry.setColumnWidths(valuePath, widths);
 }
 
-void getListViewInfo(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header)
+void restoreColumnWidths(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header)
 {
-    const QList<std::optional<int>> widths = registry.getColumnWidths(valuePath);
+    const QList<std::optional<int>> widths = registry.columnWidths(valuePath);
     // Widths beyond the list's columns are ignored.
     for (int column = 0; column < header.count() && column < widths.size(); ++column) {
         if (widths[column])
@@ -62,7 +63,7 @@ void getListViewInfo(const RegistrySettings &registry, const QString &valuePath,
     }
 }
 
-void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu)
+void saveMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu)
 {
     QStringList captions;
     for (const QAction *action : menu.actions()) {
@@ -72,10 +73,10 @@ void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &men
     registry.setMenuEntries(subKey, captions);
 }
 
-void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
-             const std::function<void(QAction *)> &onClick)
+void restoreMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
+                 const std::function<void(QAction *)> &onClick)
 {
-    const std::optional<QStringList> captions = registry.getMenuEntries(subKey);
+    const std::optional<QStringList> captions = registry.menuEntries(subKey);
     if (!captions)
         return;
     menu.clear();
@@ -105,14 +106,15 @@ void setCheckListEntries(QListWidget &list, const QList<CheckListEntry> &entries
     }
 }
 
-void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list)
+void saveCheckList(RegistrySettings &registry, const QString &subKey, const QListWidget &list)
 {
     registry.setCheckListEntries(subKey, checkListEntries(list));
 }
 
-void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list, bool checkAllFirstTime)
+void restoreCheckList(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
+                      bool checkAllFirstTime)
 {
-    const std::optional<QList<CheckListEntry>> entries = registry.getCheckListEntries(subKey);
+    const std::optional<QList<CheckListEntry>> entries = registry.checkListEntries(subKey);
     if (!entries) {
         if (checkAllFirstTime) {
             for (int row = 0; row < list.count(); ++row)

@@ -14,26 +14,27 @@ class QWidget;
 // core's.
 
 // Stores the window's placement; a maximized window keeps its normal size for later.
-void setFormInfo(RegistrySettings &registry, const QString &valuePath, const QWidget &window);
+void saveWindowPlacement(RegistrySettings &registry, const QString &valuePath, const QWidget &window);
 // Restores it; without a stored placement, centres the window when centerDefault is set.
-void getFormInfo(const RegistrySettings &registry, const QString &valuePath, QWidget &window, bool centerDefault);
+void restoreWindowPlacement(const RegistrySettings &registry, const QString &valuePath, QWidget &window,
+                            bool centerDefault);
 
 // Column widths of a list, in column order.
-void setListViewInfo(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header);
-void getListViewInfo(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header);
+void saveColumnWidths(RegistrySettings &registry, const QString &valuePath, const QHeaderView &header);
+void restoreColumnWidths(const RegistrySettings &registry, const QString &valuePath, QHeaderView &header);
 
 // The captions of the menu's entries, separators left out.
-void setMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu);
+void saveMenu(RegistrySettings &registry, const QString &subKey, const QMenu &menu);
 // Replaces the menu's entries when the key exists; every entry calls onClick.
-void getMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
-             const std::function<void(QAction *)> &onClick);
+void restoreMenu(const RegistrySettings &registry, const QString &subKey, QMenu &menu,
+                 const std::function<void(QAction *)> &onClick);
 
 // The items of a check list and their marks (a partly checked item counts as checked).
 QList<CheckListEntry> checkListEntries(const QListWidget &list);
 void setCheckListEntries(QListWidget &list, const QList<CheckListEntry> &entries);
 
 // Items and check marks of a check list.
-void setCheckListBox(RegistrySettings &registry, const QString &subKey, const QListWidget &list);
+void saveCheckList(RegistrySettings &registry, const QString &subKey, const QListWidget &list);
 // Replaces the items when the key exists; otherwise checks every item when checkAllFirstTime.
-void getCheckListBox(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
-                     bool checkAllFirstTime);
+void restoreCheckList(const RegistrySettings &registry, const QString &subKey, QListWidget &list,
+                      bool checkAllFirstTime);

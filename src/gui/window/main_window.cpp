@@ -84,11 +84,11 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
     connect(updateChecker_.get(), &UpdateChecker::finished, this, [this] { setNetworkBusy(false); });
 
     // Start-up: recent files, folders, version bookkeeping, placement and options.
-    recentFiles_ = registry_.getMenuEntries(kRecentKey).value_or(QStringList());
+    recentFiles_ = registry_.menuEntries(kRecentKey).value_or(QStringList());
     commonDefFilesPath_ = withTrailingSlash(loadCommonDefFilesPath(registry_));
     defFilesPath_ = withTrailingSlash(loadDefFilesPath(registry_));
     const QString version = QStringLiteral(TESSALY_VERSION);
-    if (registry_.getValueDefault(QStringLiteral("Version"), QString()) != version) {
+    if (registry_.valueOr(QStringLiteral("Version"), QString()) != version) {
         registry_.importFormInfo(kPlacementValue, kPlacementValue, true);
         registry_.setValue(QStringLiteral("ApplicationPath"), withTrailingSlash(programFolder_));
         registry_.setValue(QStringLiteral("Version"), version);
@@ -106,7 +106,7 @@ MainWindow::MainWindow(const Services &services, const QString &programFolder, Q
 
 MainWindow::~MainWindow()
 {
-    setFormInfo(registry_, kPlacementValue, *this);
+    saveWindowPlacement(registry_, kPlacementValue, *this);
     // The lists and their models refer to the document, a member that goes before the
     // window's children would: they go first.
     delete centralWidget();
@@ -338,15 +338,15 @@ void MainWindow::createCentralArea()
 void MainWindow::restoreLayout()
 {
     resize(900, 721);
-    getFormInfo(registry_, kPlacementValue, *this, true);
-    const int listHeight = registry_.getValueDefault(kSplitterValue, qint32(kDefaultListHeight));
+    restoreWindowPlacement(registry_, kPlacementValue, *this, true);
+    const int listHeight = registry_.valueOr(kSplitterValue, qint32(kDefaultListHeight));
     splitter_->setSizes({std::max(listHeight, 0), std::max(height() - listHeight, 100)});
 }
 
 void MainWindow::storeLayoutOnClose()
 {
     if (options_.rememberColumnsSize)
-        setListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+        saveColumnWidths(registry_, kColumnsValue, *fingerprintList_->header());
     else
         registry_.deleteKey(QStringLiteral("ListViewInfo"));
     registry_.setMenuEntries(kRecentKey, recentFiles_);
@@ -392,7 +392,7 @@ RepositoryReset MainWindow::activateOptions()
     fingerprintModel_->setDefaultAuthor(options_.defaultAuthorEmailAddress);
     updateChecker_->settings().proxy = downloadProxy(options_);
     if (options_.rememberColumnsSize)
-        getListViewInfo(registry_, kColumnsValue, *fingerprintList_->header());
+        restoreColumnWidths(registry_, kColumnsValue, *fingerprintList_->header());
     else
         registry_.deleteKey(QStringLiteral("ListViewInfo"));
     if (recentFiles_.size() > options_.recentlyUsedFileList) {

@@ -115,7 +115,7 @@ TEST(QuerySystemProxySettings, ComesFromTheProxyEnvironment)
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"})
         environment.set(name, nullptr);
 
-    SystemProxy none = getSystemProxy(QStringLiteral("http"));
+    SystemProxy none = systemProxy(QStringLiteral("http"));
     EXPECT_TRUE(none.success);
     EXPECT_FALSE(none.usesProxy);
     EXPECT_EQ(none.port, 80);
@@ -126,24 +126,24 @@ TEST(QuerySystemProxySettings, ComesFromTheProxyEnvironment)
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->proxyServer, QStringLiteral("proxy.lan:3128")); // no credentials kept
     EXPECT_EQ(settings->proxyBypass, QStringLiteral("localhost,.lan"));
-    const SystemProxy https = getSystemProxy(QStringLiteral("https"));
+    const SystemProxy https = systemProxy(QStringLiteral("https"));
     EXPECT_TRUE(https.usesProxy);
     EXPECT_EQ(https.host, QStringLiteral("proxy.lan"));
     EXPECT_EQ(https.port, 3128);
 
     environment.set("HTTPS_PROXY", "secure.lan:8443");
-    EXPECT_EQ(getSystemProxy(QStringLiteral("http")).host, QStringLiteral("proxy.lan"));
-    EXPECT_EQ(getSystemProxy(QStringLiteral("https")).host, QStringLiteral("secure.lan"));
-    EXPECT_EQ(getSystemProxy(QStringLiteral("https")).port, 8443);
+    EXPECT_EQ(systemProxy(QStringLiteral("http")).host, QStringLiteral("proxy.lan"));
+    EXPECT_EQ(systemProxy(QStringLiteral("https")).host, QStringLiteral("secure.lan"));
+    EXPECT_EQ(systemProxy(QStringLiteral("https")).port, 8443);
 }
 
 TEST(GetSystemMailAccount, ReadsEMAIL)
 {
     ScopedEnvironment environment;
     environment.set("EMAIL", "ana@example.org");
-    EXPECT_EQ(getSystemMailAccount(), QStringLiteral("ana@example.org"));
+    EXPECT_EQ(systemMailAccount(), QStringLiteral("ana@example.org"));
     environment.set("EMAIL", nullptr);
-    EXPECT_EQ(getSystemMailAccount(), QString());
+    EXPECT_EQ(systemMailAccount(), QString());
 }
 
 } // namespace

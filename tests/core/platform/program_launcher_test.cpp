@@ -46,7 +46,7 @@ TEST(ProgramLauncher, StartsTheProgramInItsFolderWithOneArgumentPerParameter)
                                              QStringLiteral("; rm -rf ~")}));
     EXPECT_EQ(launch.workingDirectory, QFileInfo(editor).absolutePath());
     EXPECT_EQ(exec.errNo, 32);
-    EXPECT_EQ(exec.getErrorString(), QStringLiteral("No error"));
+    EXPECT_EQ(exec.errorString(), QStringLiteral("No error"));
 }
 
 TEST(ProgramLauncher, LeavesOutParametersBeyondTheCommandLineLimit)

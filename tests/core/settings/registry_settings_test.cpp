@@ -33,12 +33,12 @@ TEST_F(RegistryEnhancedTest, GetValueDefaultConvertsKindsOrFallsBack)
     registry.setValue(QStringLiteral("n"), qint32(7));
     registry.setValue(QStringLiteral("t"), QStringLiteral("12"));
     registry.setValue(QStringLiteral("word"), QStringLiteral("abc"));
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("n"), QStringLiteral("d")), QStringLiteral("7"));
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("t"), qint32(0)), 12);
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("word"), qint32(5)), 5);
-    EXPECT_TRUE(registry.getValueDefault(QStringLiteral("n"), false)); // any non-zero number
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("Missing\\n"), qint32(400)), 400);
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(registry.valueOr(QStringLiteral("n"), QStringLiteral("d")), QStringLiteral("7"));
+    EXPECT_EQ(registry.valueOr(QStringLiteral("t"), qint32(0)), 12);
+    EXPECT_EQ(registry.valueOr(QStringLiteral("word"), qint32(5)), 5);
+    EXPECT_TRUE(registry.valueOr(QStringLiteral("n"), false)); // any non-zero number
+    EXPECT_EQ(registry.valueOr(QStringLiteral("Missing\\n"), qint32(400)), 400);
+    EXPECT_EQ(registry.valueOr(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
 }
 
 TEST_F(RegistryEnhancedTest, AnEmptyKeyDoesNothing)
@@ -48,7 +48,7 @@ TEST_F(RegistryEnhancedTest, AnEmptyKeyDoesNothing)
     unset.setMenuEntries(QStringLiteral("History Lists\\Open"), {QStringLiteral("a")});
     EXPECT_FALSE(store.keyExists(QStringLiteral("Version")));
     EXPECT_TRUE(store.subKeyNames(QString()).isEmpty());
-    EXPECT_EQ(unset.getValueDefault(QStringLiteral("Version"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(unset.valueOr(QStringLiteral("Version"), QStringLiteral("d")), QStringLiteral("d"));
     // Deleting with an empty name never takes the program's whole key.
     registry.setValue(QStringLiteral("Version"), QStringLiteral("1"));
     EXPECT_FALSE(registry.deleteKey(QString()));
@@ -115,21 +115,21 @@ TEST_F(RegistryEnhancedTest, ImportFormInfoTurnsTheOlderKeyIntoAPlacementText)
             registry.setValue(path + QStringLiteral("\\WindowState"), QString::fromLatin1(c.windowState));
         registry.importFormInfo(path, path, true);
         EXPECT_FALSE(registry.keyExists(path));
-        EXPECT_EQ(registry.getValueDefault(path, QString()), QString::fromLatin1(c.expected));
+        EXPECT_EQ(registry.valueOr(path, QString()), QString::fromLatin1(c.expected));
     }
     // No older key: nothing changes; missing numbers become 0.
     registry.importFormInfo(QStringLiteral("Gone"), path, true);
-    EXPECT_EQ(registry.getValueDefault(path, QString()), QStringLiteral("600, 10, 20, 800, wsNormal"));
+    EXPECT_EQ(registry.valueOr(path, QString()), QStringLiteral("600, 10, 20, 800, wsNormal"));
     registry.setValue(QStringLiteral("Old\\WindowState"), QStringLiteral("0"));
     registry.importFormInfo(QStringLiteral("Old"), QStringLiteral("New"), false);
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("New"), QString()), QStringLiteral("0, 0, 0, 0, wsMaximized"));
+    EXPECT_EQ(registry.valueOr(QStringLiteral("New"), QString()), QStringLiteral("0, 0, 0, 0, wsMaximized"));
     EXPECT_TRUE(registry.keyExists(QStringLiteral("Old")));
 }
 
 TEST_F(RegistryEnhancedTest, MenuKeyIsRewrittenWhole)
 {
     const QString key = QStringLiteral("History Lists\\Open");
-    EXPECT_FALSE(registry.getMenuEntries(key));
+    EXPECT_FALSE(registry.menuEntries(key));
     registry.setMenuEntries(
         key, {QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml"), QStringLiteral("/d.xml")});
     registry.setMenuEntries(key, {QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")});
@@ -137,7 +137,7 @@ TEST_F(RegistryEnhancedTest, MenuKeyIsRewrittenWhole)
     EXPECT_EQ(store.value(keyPath, QStringLiteral("Count")), RegistryValue(qint32(3)));
     EXPECT_EQ(store.value(keyPath, QStringLiteral("Item0")), RegistryValue(QStringLiteral("/c.xml")));
     EXPECT_FALSE(store.value(keyPath, QStringLiteral("Item3")));
-    EXPECT_EQ(registry.getMenuEntries(key),
+    EXPECT_EQ(registry.menuEntries(key),
               (QStringList{QStringLiteral("/c.xml"), QStringLiteral("/a.xml"), QStringLiteral("/b.xml")}));
 }
 
@@ -146,16 +146,16 @@ TEST_F(RegistryEnhancedTest, DamagedMenuKeysGiveBoundedMenus)
     const QString keyPath = kProgram + QStringLiteral("\\History Lists\\Open");
     store.replaceKey(keyPath,
                      {{QStringLiteral("Count"), qint32(2)}, {QStringLiteral("Item1"), QStringLiteral("/b.xml")}});
-    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")),
+    EXPECT_EQ(registry.menuEntries(QStringLiteral("History Lists\\Open")),
               (QStringList{QString(), QStringLiteral("/b.xml")}));
     // A huge count never makes more entries than the key holds values.
     store.replaceKey(
         keyPath, {{QStringLiteral("Count"), qint32(2147483647)}, {QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
-    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open"))->size(), 2);
+    EXPECT_EQ(registry.menuEntries(QStringLiteral("History Lists\\Open"))->size(), 2);
     store.replaceKey(keyPath, {{QStringLiteral("Item0"), QStringLiteral("/a.xml")}});
-    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
+    EXPECT_EQ(registry.menuEntries(QStringLiteral("History Lists\\Open")), QStringList());
     store.replaceKey(keyPath, {{QStringLiteral("Count"), qint32(-4)}});
-    EXPECT_EQ(registry.getMenuEntries(QStringLiteral("History Lists\\Open")), QStringList());
+    EXPECT_EQ(registry.menuEntries(QStringLiteral("History Lists\\Open")), QStringList());
 }
 
 TEST_F(RegistryEnhancedTest, CheckListEntriesAreValueNamesThatIgnoreCase)
@@ -164,16 +164,16 @@ TEST_F(RegistryEnhancedTest, CheckListEntriesAreValueNamesThatIgnoreCase)
     registry.setCheckListEntries(QStringLiteral("Device Types"), {{QStringLiteral("Router"), true},
                                                                   {QStringLiteral("Access\\Point/AP"), false},
                                                                   {QStringLiteral("ROUTER"), false}});
-    const auto entries = registry.getCheckListEntries(QStringLiteral("Device Types"));
+    const auto entries = registry.checkListEntries(QStringLiteral("Device Types"));
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries,
               (QList<CheckListEntry>{{QStringLiteral("Router"), false}, {QStringLiteral("Access\\Point/AP"), false}}));
-    EXPECT_FALSE(registry.getCheckListEntries(QStringLiteral("OS Classes")));
+    EXPECT_FALSE(registry.checkListEntries(QStringLiteral("OS Classes")));
 
     // A value that is no number keeps its entry checked.
     store.replaceKey(kProgram + QStringLiteral("\\OS Classes"),
                      {{QStringLiteral("Linux"), QStringLiteral("zero")}, {QStringLiteral("BSD"), QStringLiteral("0")}});
-    EXPECT_EQ(*registry.getCheckListEntries(QStringLiteral("OS Classes")),
+    EXPECT_EQ(*registry.checkListEntries(QStringLiteral("OS Classes")),
               (QList<CheckListEntry>{{QStringLiteral("Linux"), true}, {QStringLiteral("BSD"), false}}));
 }
 

@@ -25,27 +25,27 @@ TEST_F(RegistryWidgetsTest, PlacementComesBackAndAFirstRunCentres)
     const QString path = QStringLiteral("FormInfo\\Main Window");
     QWidget window;
     window.resize(400, 300);
-    getFormInfo(registry, path, window, true);
+    restoreWindowPlacement(registry, path, window, true);
     const QRect screen = window.screen()->geometry();
     EXPECT_EQ(window.x(), screen.left() + (screen.width() - 400) / 2);
 
     window.setGeometry(120, 80, 500, 350);
-    setFormInfo(registry, path, window);
-    EXPECT_EQ(registry.getValueDefault(path, QString()), QStringLiteral("350, 120, 80, 500, wsNormal"));
+    saveWindowPlacement(registry, path, window);
+    EXPECT_EQ(registry.valueOr(path, QString()), QStringLiteral("350, 120, 80, 500, wsNormal"));
 
     QWidget next;
     next.resize(200, 100);
-    getFormInfo(registry, path, next, true);
+    restoreWindowPlacement(registry, path, next, true);
     EXPECT_EQ(next.geometry(), QRect(120, 80, 500, 350));
 
     registry.setValue(path, QStringLiteral("1, 2, 3, 4"));
     QWidget untouched;
     untouched.setGeometry(10, 20, 200, 100);
-    getFormInfo(registry, path, untouched, true); // four pieces: not centred either
+    restoreWindowPlacement(registry, path, untouched, true); // four pieces: not centred either
     EXPECT_EQ(untouched.geometry(), QRect(10, 20, 200, 100));
 
     registry.setValue(path, QStringLiteral("350, 120, 80, 500, wsMaximized"));
-    getFormInfo(registry, path, untouched, false);
+    restoreWindowPlacement(registry, path, untouched, false);
     EXPECT_TRUE(untouched.windowState() & Qt::WindowMaximized);
 }
 
@@ -59,12 +59,12 @@ TEST_F(RegistryWidgetsTest, ColumnWidthsApplyToTheColumnsThereAre)
     header.resizeSection(0, 250);
     header.resizeSection(1, 200);
     header.resizeSection(2, 150);
-    setListViewInfo(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
-    EXPECT_EQ(registry.getValueDefault(QStringLiteral("ListViewInfo\\Main Window"), QString()),
+    saveColumnWidths(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
+    EXPECT_EQ(registry.valueOr(QStringLiteral("ListViewInfo\\Main Window"), QString()),
               QStringLiteral("250, 200, 150"));
 
     registry.setValue(QStringLiteral("ListViewInfo\\Main Window"), QStringLiteral("90, x, 70, 60, 50"));
-    getListViewInfo(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
+    restoreColumnWidths(registry, QStringLiteral("ListViewInfo\\Main Window"), header);
     EXPECT_EQ(header.sectionSize(0), 90);
     EXPECT_EQ(header.sectionSize(1), 200);
     EXPECT_EQ(header.sectionSize(2), 70);
@@ -76,20 +76,20 @@ TEST_F(RegistryWidgetsTest, MenuEntriesComeBackWithTheirHandler)
     menu.addAction(QStringLiteral("/a.xml"));
     menu.addSeparator();
     menu.addAction(QStringLiteral("/b.xml"));
-    setMenu(registry, QStringLiteral("History Lists\\Open"), menu);
+    saveMenu(registry, QStringLiteral("History Lists\\Open"), menu);
 
     QMenu restored;
     restored.addAction(QStringLiteral("stale"));
     QStringList clicked;
-    getMenu(registry, QStringLiteral("History Lists\\Open"), restored,
-            [&](QAction *action) { clicked.append(action->text()); });
+    restoreMenu(registry, QStringLiteral("History Lists\\Open"), restored,
+                [&](QAction *action) { clicked.append(action->text()); });
     ASSERT_EQ(restored.actions().size(), 2);
     restored.actions()[1]->trigger();
     EXPECT_EQ(clicked, QStringList{QStringLiteral("/b.xml")});
 
     QMenu keep;
     keep.addAction(QStringLiteral("x"));
-    getMenu(registry, QStringLiteral("History Lists\\None"), keep, [](QAction *) {});
+    restoreMenu(registry, QStringLiteral("History Lists\\None"), keep, [](QAction *) {});
     EXPECT_EQ(keep.actions().size(), 1);
 }
 
@@ -100,15 +100,15 @@ TEST_F(RegistryWidgetsTest, CheckListKeepsItemsAndMarks)
         auto *item = new QListWidgetItem(QString::fromLatin1(text), &list);
         item->setCheckState(Qt::Unchecked);
     }
-    getCheckListBox(registry, QStringLiteral("OS Classes"), list, true);
+    restoreCheckList(registry, QStringLiteral("OS Classes"), list, true);
     EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(list.item(1)->checkState(), Qt::Checked);
 
     list.item(1)->setCheckState(Qt::Unchecked);
-    setCheckListBox(registry, QStringLiteral("OS Classes"), list);
+    saveCheckList(registry, QStringLiteral("OS Classes"), list);
     QListWidget restored;
     new QListWidgetItem(QStringLiteral("stale"), &restored);
-    getCheckListBox(registry, QStringLiteral("OS Classes"), restored, true);
+    restoreCheckList(registry, QStringLiteral("OS Classes"), restored, true);
     ASSERT_EQ(restored.count(), 2);
     EXPECT_EQ(restored.item(0)->text(), QStringLiteral("Linux"));
     EXPECT_EQ(restored.item(0)->checkState(), Qt::Checked);

@@ -83,8 +83,8 @@ TEST_F(OptionsTest, OkAppliesAndStoresCancelReloads)
         },
         true);
     EXPECT_EQ(editor.recentFiles(), recent.mid(0, 3));
-    EXPECT_EQ(settings.getValueDefault(optionPath("RecentlyUsedFileList"), qint32(0)), 3);
-    EXPECT_FALSE(settings.getValueDefault(optionPath("PromptBeforeOverwritingFiles"), true));
+    EXPECT_EQ(settings.valueOr(optionPath("RecentlyUsedFileList"), qint32(0)), 3);
+    EXPECT_FALSE(settings.valueOr(optionPath("PromptBeforeOverwritingFiles"), true));
 
     // Cancel brings back what is stored, also in the window's controls.
     showOptions(
@@ -144,9 +144,9 @@ TEST_F(OptionsTest, ListsLearnFromTheFileAndTakeEditedLines)
             EXPECT_FALSE(child<QLineEdit>(dialog, "ProxyPortEdit")->isEnabled());
         },
         true);
-    EXPECT_EQ(settings.getCheckListEntries(QStringLiteral("OS Classes")),
+    EXPECT_EQ(settings.checkListEntries(QStringLiteral("OS Classes")),
               (QList<CheckListEntry>{{QStringLiteral("Linux"), true}}));
-    EXPECT_FALSE(settings.getValueDefault(optionPath("UseProxyServer"), true));
+    EXPECT_FALSE(settings.valueOr(optionPath("UseProxyServer"), true));
 }
 
 // Only a file whose root is REPOSITORY is ever deleted; any other stays and is named once.
