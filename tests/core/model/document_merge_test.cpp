@@ -21,7 +21,7 @@ TestData dns(const char *value)
 }
 
 // A fingerprint with an OS name, a comment, a last-updated date and DNS tests.
-struct Spec {
+struct Entry {
     const char *name;
     const char *osName = "";
     const char *comments = "";
@@ -29,18 +29,18 @@ struct Spec {
     std::vector<const char *> tests = {};
 };
 
-std::unique_ptr<FingerprintDocument> document(const std::vector<Spec> &specs, Category category = Category::DNS)
+std::unique_ptr<FingerprintDocument> document(const std::vector<Entry> &entries, Category category = Category::DNS)
 {
     auto made = std::make_unique<FingerprintDocument>();
     DocumentHeader header;
     header.category = category;
     made->setHeader(header);
-    for (const Spec &spec : specs) {
+    for (const Entry &entry : entries) {
         Fingerprint fingerprint =
-            makeFingerprint(QString::fromUtf8(spec.name), {{F::OSName, QString::fromUtf8(spec.osName)},
-                                                           {F::Comments, QString::fromUtf8(spec.comments)},
-                                                           {F::LastUpdated, QString::fromUtf8(spec.lastUpdated)}});
-        for (const char *test : spec.tests)
+            makeFingerprint(QString::fromUtf8(entry.name), {{F::OSName, QString::fromUtf8(entry.osName)},
+                                                            {F::Comments, QString::fromUtf8(entry.comments)},
+                                                            {F::LastUpdated, QString::fromUtf8(entry.lastUpdated)}});
+        for (const char *test : entry.tests)
             fingerprint.tests().push_back(dns(test));
         made->append(std::move(fingerprint));
     }
@@ -80,53 +80,53 @@ TEST(DocumentMerge, ByFingerprintName)
 {
     struct Case {
         const char *what;
-        std::optional<std::vector<Spec>> base; // none: the file did not exist
-        std::vector<Spec> ours;
-        std::vector<Spec> theirs;
+        std::optional<std::vector<Entry>> base; // none: the file did not exist
+        std::vector<Entry> ours;
+        std::vector<Entry> theirs;
         std::string merged;
         std::string conflicts;
     };
     const std::vector<Case> cases = {
         {"one side's changes, additions and deletions",
-         std::vector<Spec>{{"a"}, {"b"}, {"c"}, {"d"}},
+         std::vector<Entry>{{"a"}, {"b"}, {"c"}, {"d"}},
          {{"a", "Linux"}, {"b"}, {"c"}},
          {{"a"}, {"b", "", "new"}, {"d"}, {"e"}},
          "a|Linux|||\nb||new||\ne||||\n",
          ""},
         {"the same change on both sides is taken once",
-         std::vector<Spec>{{"a"}},
+         std::vector<Entry>{{"a"}},
          {{"a", "Linux"}, {"new", "x"}},
          {{"a", "Linux"}, {"new", "x"}},
          "a|Linux|||\nnew|x|||\n",
          ""},
         {"fields merged one by one, the later Last Updated",
-         std::vector<Spec>{{"a", "", "", "2026-01-01"}},
+         std::vector<Entry>{{"a", "", "", "2026-01-01"}},
          {{"a", "Linux", "", "2026-03-01"}},
          {{"a", "", "note", "2026-02-01"}},
          "a|Linux|note|2026-03-01|\n",
          ""},
         {"tests as sets: OURS's order, then THEIRS's additions",
-         std::vector<Spec>{{"a", "", "", "", {"t1", "t2", "t3"}}},
+         std::vector<Entry>{{"a", "", "", "", {"t1", "t2", "t3"}}},
          {{"a", "", "", "", {"t3", "t2", "o", "both"}}},
          {{"a", "", "", "", {"t1", "t3", "both", "th"}}},
          "a||||t3 o both th \n",
          ""},
         {"a field changed differently keeps both versions",
-         std::vector<Spec>{{"a", "Linux", "", "", {"t"}}},
+         std::vector<Entry>{{"a", "Linux", "", "", {"t"}}},
          {{"a", "BSD", "mine", "", {"t"}}},
          {{"a", "Solaris", "", "", {}}},
          "a|BSD|mine||t \na (theirs)|Solaris|||\n",
          "a: OS Name changed differently on both sides; their version is \"a (theirs)\"\n"
          "a (theirs): their version of \"a\"\n"},
         {"the name for theirs is numbered when taken",
-         std::vector<Spec>{{"a"}, {"a (theirs)"}},
+         std::vector<Entry>{{"a"}, {"a (theirs)"}},
          {{"a", "BSD"}, {"a (theirs)"}},
          {{"a", "Solaris"}, {"a (theirs)"}},
          "a|BSD|||\na (theirs 2)|Solaris|||\na (theirs)||||\n", // as the editor sorts
          "a: OS Name changed differently on both sides; their version is \"a (theirs 2)\"\n"
          "a (theirs 2): their version of \"a\"\n"},
         {"deleted on one side, changed on the other",
-         std::vector<Spec>{{"a"}, {"b"}},
+         std::vector<Entry>{{"a"}, {"b"}},
          {{"b", "changed"}},
          {{"a", "changed"}},
          "a (theirs)|changed|||\nb|changed|||\n",
