@@ -2,6 +2,9 @@
 
 void StderrPrompts::write(const QString &text)
 {
-    stream_ << message(text) << '\n';
+    if (lineBreaks_ == LineBreaks::Keep)
+        stream_ << QStringLiteral("tessaly-cli: ") << QString(text).replace(u'\r', u'\n') << '\n';
+    else
+        stream_ << message(text) << '\n';
     stream_.flush();
 }

@@ -9,7 +9,14 @@
 // and answered No.
 class StderrPrompts final : public UserPrompts {
 public:
-    explicit StderrPrompts(QTextStream &stream) : stream_(stream) {}
+    // Keep: a message's second line stays a line of its own (the update names each failed
+    // file on a line).
+    enum class LineBreaks { Join, Keep };
+
+    explicit StderrPrompts(QTextStream &stream, LineBreaks lineBreaks = LineBreaks::Join)
+        : stream_(stream), lineBreaks_(lineBreaks)
+    {
+    }
 
     void error(const QString &text) override { write(text); }
     void warning(const QString &text) override { write(text); }
@@ -34,4 +41,5 @@ private:
     void write(const QString &text);
 
     QTextStream &stream_;
+    LineBreaks lineBreaks_;
 };

@@ -43,33 +43,6 @@ private:
     QString lastStatus_;
 };
 
-// The update's messages with their lines kept: the outcome names each failed file on a line
-// of its own.
-class LinePrompts final : public UserPrompts {
-public:
-    explicit LinePrompts(QTextStream &stream) : stream_(stream) {}
-
-    void error(const QString &text) override { write(text); }
-    void warning(const QString &text) override { write(text); }
-    void information(const QString &text) override { write(text); }
-    bool confirm(const QString &text) override
-    {
-        write(text);
-        return false;
-    }
-    Answer confirmAll(const QString &text) override
-    {
-        write(text);
-        return Answer::No;
-    }
-    void searchResults(const QString &text) override { write(text); }
-
-private:
-    void write(QString text) { stream_ << QStringLiteral("tessaly-cli: ") << text.replace(u'\r', u'\n') << Qt::endl; }
-
-    QTextStream &stream_;
-};
-
 int updateData(const CliArguments &arguments, CliContext &context)
 {
     InMemoryRegistryStore noSettings;
@@ -105,7 +78,7 @@ int updateData(const CliArguments &arguments, CliContext &context)
     }
 
     const DataFileUpdateSettings settings = dataFileUpdateSettings(options, wanted, list, folder);
-    LinePrompts prompts(context.err);
+    StderrPrompts prompts(context.err, StderrPrompts::LineBreaks::Keep);
     StderrUpdateView view(context.err);
     DataFileUpdate update(settings, Services{.prompts = &prompts, .clock = &context.clock, .http = context.http}, view);
     bool success = false;

@@ -29,6 +29,13 @@ QString tr(const char *text)
     return QCoreApplication::translate("UpdateDataFiles", text);
 }
 
+// Why a copy from a network share failed.
+QString shareCopyFailure(NetworkCopy result)
+{
+    return result == NetworkCopy::WriteFailed ? tr("The copy cannot be written to the temporary folder.")
+                                              : tr("The file cannot be read.");
+}
+
 using Converter = bool (*)(const QString &, const QString &, bool, UserPrompts &, const KeepWindowResponsiveHook &);
 
 // The converter for a fetched file, by its name; null for a file used as fetched.
@@ -395,16 +402,15 @@ bool DataFileUpdate::fetch(DataFileEntry &entry)
     }
     showProgress(true);
     shareCopy_ = std::make_unique<NetworkFileCopy>(source, fetching_->fileName());
-    switch (shareCopy_->open()) {
+    const NetworkCopy result = shareCopy_->open();
+    switch (result) {
     case NetworkCopy::Completed:
         schedule();
         return true;
     case NetworkCopy::SourceUnreadable:
     case NetworkCopy::Stopped:
-        fail(entry, tr("The file cannot be read."));
-        break;
     case NetworkCopy::WriteFailed:
-        fail(entry, tr("The copy cannot be written to the temporary folder."));
+        fail(entry, shareCopyFailure(result));
         break;
     }
     shareCopy_.reset();
@@ -449,10 +455,8 @@ void DataFileUpdate::copyShareBlock(DataFileEntry &entry)
         break;
     case NetworkCopy::SourceUnreadable:
     case NetworkCopy::Stopped:
-        fail(entry, tr("The file cannot be read."));
-        break;
     case NetworkCopy::WriteFailed:
-        fail(entry, tr("The copy cannot be written to the temporary folder."));
+        fail(entry, shareCopyFailure(result));
         break;
     }
     fetching_.reset();
