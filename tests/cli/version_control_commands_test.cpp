@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "support/test_environment.h"
 
 #include <QFileInfo>
@@ -6,31 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exit;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &arguments)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    FixedClock clock;
-    CliContext context{outStream, errStream, clock, QString(), nullptr, nullptr};
-    const int exit = runCli(arguments, context);
-    outStream.flush();
-    errStream.flush();
-    return {exit, out, err};
-}
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray fingerprint(const char *name, const char *osName = "", const char *tests = "")
 {
